@@ -1,0 +1,60 @@
+#include "app/auth_gate_controller.h"
+
+#include "app/app_state.h"
+#include "core/app_messages.h"
+#include "features/auth/application/auth_notifier.h"
+
+namespace tandrel {
+
+AuthGateController::AuthGateController(QObject* parent) : QObject(parent)
+{
+    if (AppState* app = AppState::instance())
+        m_container = &app->container();
+}
+
+AuthGateController::AuthGateController(state::Container& container, QObject* parent)
+    : QObject(parent), m_container(&container)
+{
+    start();
+}
+
+void AuthGateController::componentComplete()
+{
+    start();
+}
+
+void AuthGateController::start()
+{
+    if (m_started || m_container == nullptr)
+        return;
+    m_started = true;
+    m_signedIn = m_container->read(authProvider);
+    m_auth = m_container->listen(authProvider, [this](bool before, bool after) {
+        if (before == after)
+            return;
+        m_signedIn = after;
+        emit signedInChanged();
+        if (after)
+            _loadSessionTodos();
+        else
+            emit unwindRequested();
+    });
+    m_messages = m_container->listen(appMessageProvider,
+                                     [this](const std::optional<AppMessage>&, const std::optional<AppMessage>& next) {
+                                         if (next)
+                                             emit errorMessage(next->title(), next->message());
+                                     });
+}
+
+void AuthGateController::firstFrameShown()
+{
+    if (m_container != nullptr && m_container->read(authProvider))
+        _loadSessionTodos();
+}
+
+void AuthGateController::_loadSessionTodos()
+{
+    emit sessionLoadRequested();
+}
+
+} // namespace tandrel

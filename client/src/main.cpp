@@ -1,0 +1,109 @@
+#include "app/app_state.h"
+#include "app/my_app.h"
+#include "core/app_config.h"
+#include "core/core_providers.h"
+#include "core/state/container.h"
+#include "core/storage.h"
+#include "core/windows_font.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QTranslator>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Tandrel_AppPlugin)
+
+Q_LOGGING_CATEGORY(lcMain, "tandrel.main")
+
+namespace {
+
+// The toolkit's own texts of its standard controls, in Chinese.
+void installToolkitTranslations(QGuiApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+// Writes a picture of the window once it has settled, then quits (used by scripts/screenshot).
+void scheduleScreenshot(QQuickWindow* window, const QString& path, int delayMs)
+{
+    QTimer::singleShot(delayMs, window, [window, path] {
+        const bool saved = window->grabWindow().save(path);
+        if (!saved)
+            qCWarning(lcMain) << "Could not write the screenshot" << path;
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    using namespace tandrel;
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tandrel"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load the main screen and exit."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the window."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption screenshotDelay(QStringLiteral("screenshot-delay"),
+                                             QStringLiteral("Milliseconds to wait before the picture."),
+                                             QStringLiteral("ms"), QStringLiteral("1500"));
+    const QCommandLineOption serviceUrl(QStringLiteral("service-url"), QStringLiteral("Task service address."),
+                                        QStringLiteral("url"));
+    const QCommandLineOption versionUrl(QStringLiteral("version-url"), QStringLiteral("Version file address."),
+                                        QStringLiteral("url"));
+    const QCommandLineOption downloadUrl(QStringLiteral("download-url"), QStringLiteral("Download page address."),
+                                         QStringLiteral("url"));
+    options.addOptions({selfTest, screenshot, screenshotDelay, serviceUrl, versionUrl, downloadUrl});
+    options.process(app);
+
+    // Time zones come from the operating system's database through QTimeZone; nothing to load here.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installToolkitTranslations(app);
+
+    const std::optional<QString> fontFamily = loadWindowsFont();
+
+    std::shared_ptr<PreferenceStore> store = PreferenceStore::open(PreferenceStore::defaultFolder());
+    if (!store) {
+        qCCritical(lcMain) << "The local preference store cannot be opened in" << PreferenceStore::defaultFolder();
+        return 1;
+    }
+
+    const AppConfig config = AppConfig::fromBuild().overriddenBy(QCoreApplication::arguments());
+    state::Container container({sharedPreferencesProvider.overrideWithValue(store),
+                                appConfigProvider.overrideWithValue(config)});
+
+    AppState appState(container, fontFamily.value_or(QString()));
+    MyApp root(container, AppLifecycle::Hooks{});
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tandrel/App/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        qCCritical(lcMain) << "The main screen did not load";
+        return 1;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    root.attach(window);
+
+    if (options.isSet(selfTest))
+        return 0;
+    if (options.isSet(screenshot))
+        scheduleScreenshot(window, options.value(screenshot), options.value(screenshotDelay).toInt());
+    return QGuiApplication::exec();
+}
