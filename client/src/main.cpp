@@ -2,11 +2,13 @@
 #include "app/my_app.h"
 #include "core/app_config.h"
 #include "core/core_providers.h"
+#include "core/secret_store.h"
 #include "core/state/container.h"
 #include "core/storage.h"
 #include "core/windows_font.h"
 
 #include <QCommandLineParser>
+#include <QCoroTask>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -84,8 +86,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // The credential store answers asynchronously; the token is read once here so that holders can build
+    // synchronously from it.
+    std::shared_ptr<TokenStore> tokens =
+        QCoro::waitFor(openTokenStore(store, std::make_shared<KeychainSecretBackend>()));
+
     const AppConfig config = AppConfig::fromBuild().overriddenBy(QCoreApplication::arguments());
     state::Container container({sharedPreferencesProvider.overrideWithValue(store),
+                                tokenStoreProvider.overrideWithValue(tokens),
                                 appConfigProvider.overrideWithValue(config)});
 
     AppState appState(container, fontFamily.value_or(QString()));
