@@ -28,7 +28,12 @@ void AuthGateController::start()
     if (m_started || m_container == nullptr)
         return;
     m_started = true;
-    m_signedIn = m_container->read(authProvider);
+    // QML binds to signedIn before the component completes, so the first value must be announced too.
+    const bool signedIn = m_container->read(authProvider);
+    if (signedIn != m_signedIn) {
+        m_signedIn = signedIn;
+        emit signedInChanged();
+    }
     m_auth = m_container->listen(authProvider, [this](bool before, bool after) {
         if (before == after)
             return;

@@ -1,3 +1,4 @@
+#include "app/app_state.h"
 #include "app/auth_gate_controller.h"
 #include "core/app_messages.h"
 #include "core/auth_token_notifier.h"
@@ -50,6 +51,19 @@ private slots:
         // After the first frame the session's data loads only for a stored token.
         gate.firstFrameShown();
         QCOMPARE(loads.size(), signedIn ? 1 : 0);
+    }
+
+    void gateMadeByQmlAnnouncesTheStoredSignIn()
+    {
+        // QML binds to signedIn before the component completes; the stored sign-in must then be announced.
+        auto container = containerWithToken(QStringLiteral("t0k3n"));
+        AppState app(*container, QString());
+        AuthGateController gate;
+        QSignalSpy changes(&gate, &AuthGateController::signedInChanged);
+        QVERIFY(!gate.signedIn());
+        gate.componentComplete();
+        QVERIFY(gate.signedIn());
+        QCOMPARE(changes.size(), 1);
     }
 
     void signInLoadsTheSessionAndSignOutUnwinds()

@@ -20,13 +20,14 @@ Page {
             Layout.preferredWidth: 88
             Layout.preferredHeight: 88
             radius: 44
-            color: "#FFD43B"
+            color: "white"
             border.color: "#1A1A1A"
             border.width: 2
 
             Label {
                 anchors.centerIn: parent
                 text: "⚡"
+                font.family: "Noto Color Emoji"
                 font.pixelSize: 44
             }
         }

@@ -11,6 +11,8 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: 64
+
         background: Rectangle {
             color: "#FAF5EA"
         }
