@@ -61,12 +61,14 @@ done
 count=$(curl -sf "$base/FocusItem/getmydataV2?TodayStr=$(date +%Y%m%d)" -H "Authorization: Bearer $token" | grep -o '"completeTime"' | wc -l)
 echo "account holds $count tasks"
 
+# run TOKEN THREADS CONNECTIONS URL
 run() {
-  TANDREL_TOKEN="$1" wrk -t2 -c"$2" -d"${seconds}s" --latency -s "$script" "$3" | grep '^figures'
+  TANDREL_TOKEN="$1" wrk -t"$2" -c"$3" -d"${seconds}s" --latency -s "$script" "$4" | grep '^figures'
 }
-task=$(run "$token" 16 "$base/api/v2/tasks/$first")
-bare=$(run "" 16 "http://127.0.0.1:$floor_port/api/v2/tasks/$first")
-bundle=$(run "$token" 4 "$base/FocusItem/getmydataV2?TodayStr=$(date +%Y%m%d)")
+task=$(run "$token" 2 16 "$base/api/v2/tasks/$first")
+bare=$(run "" 2 16 "http://127.0.0.1:$floor_port/api/v2/tasks/$first")
+# One request at a time: the latency of the answer itself, not of a queue of them.
+bundle=$(run "$token" 1 1 "$base/FocusItem/getmydataV2?TodayStr=$(date +%Y%m%d)")
 
 value() { echo "$1" | sed -E "s/.*$2=([0-9.]+).*/\1/"; }
 echo "GET /api/v2/tasks/{id}: $task"

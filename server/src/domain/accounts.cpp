@@ -21,6 +21,9 @@ constexpr std::size_t kTokenBytes = 32;
 constexpr std::size_t kLongestToken = 128;
 // A token's last use is written at most this often, so reads do not each turn into a write.
 constexpr auto kTouchInterval = std::chrono::minutes{10};
+// How long a token checked against the store is taken as valid without asking again.
+constexpr auto kRecheckInterval = std::chrono::minutes{1};
+constexpr std::size_t kMostKnownSessions = 10'000;
 
 Error unauthorized() {
   return {ErrorCode::Unauthorized, "用户名或密码错误"};
@@ -130,12 +133,16 @@ std::optional<UserId> AccountService::authenticate(std::string_view token) {
   }
   const std::string hash = tokenHash(token);
   const Instant now = m_clock();
+  if (const auto known = _known(hash, now)) {
+    return known;
+  }
   std::optional<Session> session;
   m_store.run(Access::Read, [&](Transaction& tx) {
     session = tx.findSession(hash);
     return true;
   });
   if (!session) {
+    _remember(hash, std::nullopt);
     return std::nullopt;
   }
   if (now - session->lastUsedAt >= kTokenLifetime) {
@@ -143,6 +150,7 @@ std::optional<UserId> AccountService::authenticate(std::string_view token) {
       tx.deleteSession(hash);
       return true;
     });
+    _remember(hash, std::nullopt);
     return std::nullopt;
   }
   if (now - session->lastUsedAt >= kTouchInterval) {
@@ -150,8 +158,33 @@ std::optional<UserId> AccountService::authenticate(std::string_view token) {
       tx.touchSession(hash, now);
       return true;
     });
+    session->lastUsedAt = now;
   }
+  _remember(hash, KnownSession{session->userId, session->lastUsedAt, now});
   return session->userId;
+}
+
+std::optional<UserId> AccountService::_known(const std::string& tokenHash, Instant now) {
+  std::lock_guard lock(m_knownMutex);
+  const auto found = m_known.find(tokenHash);
+  // Past the touch interval the store must be written anyway, which also re-checks the session.
+  if (found == m_known.end() || now - found->second.checkedAt >= kRecheckInterval ||
+      now - found->second.lastUsedAt >= kTouchInterval || now < found->second.checkedAt) {
+    return std::nullopt;
+  }
+  return found->second.userId;
+}
+
+void AccountService::_remember(const std::string& tokenHash, std::optional<KnownSession> session) {
+  std::lock_guard lock(m_knownMutex);
+  if (!session) {
+    m_known.erase(tokenHash);
+    return;
+  }
+  if (m_known.size() >= kMostKnownSessions) {
+    m_known.clear();
+  }
+  m_known.insert_or_assign(tokenHash, *session);
 }
 
 std::string AccountService::_hashPassword(std::string_view password) const {

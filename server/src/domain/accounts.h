@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tandrel::domain {
 
@@ -40,14 +42,26 @@ class AccountService {
   std::optional<UserId> authenticate(std::string_view token);
 
  private:
+  struct KnownSession {
+    UserId userId;
+    Instant lastUsedAt;  // as stored
+    Instant checkedAt;
+  };
+
   std::string _hashPassword(std::string_view password) const;
   static bool _verifyPassword(const std::string& hash, std::string_view password);
+  std::optional<UserId> _known(const std::string& tokenHash, Instant now);
+  void _remember(const std::string& tokenHash, std::optional<KnownSession> session);
 
   store::Store& m_store;
   Clock m_clock;
   PasswordCost m_cost;
   // Checked against when the name is unknown, so the answer takes as long as for a wrong password.
   std::string m_decoyHash;
+  // Tokens checked against the store in the last minute, by hash: most requests need no store read to know
+  // their user. Sessions only end by expiring, which is checked here too.
+  std::mutex m_knownMutex;
+  std::unordered_map<std::string, KnownSession> m_known;
 };
 
 }  // namespace tandrel::domain

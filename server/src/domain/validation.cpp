@@ -2,6 +2,8 @@
 
 #include "domain/text.h"
 
+#include <initializer_list>
+
 namespace tandrel::domain {
 namespace {
 
@@ -47,11 +49,13 @@ std::optional<Error> checkStep(std::string_view content) {
   return std::nullopt;
 }
 
-template <class... Checks>
-std::optional<Error> firstOf(Checks&&... checks) {
-  std::optional<Error> found;
-  ((found ? void() : void(found = checks)), ...);
-  return found;
+std::optional<Error> firstOf(std::initializer_list<std::optional<Error>> checks) {
+  for (const auto& check : checks) {
+    if (check) {
+      return check;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,8 +85,8 @@ std::optional<Error> checkNewTasks(const std::vector<TaskDraft>& tasks) {
     return Error::validation("一次最多创建 50 个任务");
   }
   for (const auto& task : tasks) {
-    if (auto error = firstOf(checkName(task.name), checkContent(task.content), checkLevel(task.level),
-                             checkStatus(task.status), checkStepCount(task.steps.size()))) {
+    if (auto error = firstOf({checkName(task.name), checkContent(task.content), checkLevel(task.level),
+                              checkStatus(task.status), checkStepCount(task.steps.size())})) {
       return error;
     }
     for (const auto& step : task.steps) {
@@ -95,9 +99,9 @@ std::optional<Error> checkNewTasks(const std::vector<TaskDraft>& tasks) {
 }
 
 std::optional<Error> checkTaskChange(const TaskChange& change) {
-  if (auto error = firstOf(change.name ? checkName(*change.name) : std::nullopt,
-                           change.content ? checkContent(*change.content) : std::nullopt,
-                           checkLevel(change.level), checkStatus(change.status))) {
+  if (auto error = firstOf({change.name ? checkName(*change.name) : std::nullopt,
+                            change.content ? checkContent(*change.content) : std::nullopt, checkLevel(change.level),
+                            checkStatus(change.status)})) {
     return error;
   }
   if (change.steps) {
