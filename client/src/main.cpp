@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 #include "app/my_app.h"
+#include "app/theme/app_theme.h"
 #include "core/app_config.h"
 #include "core/core_providers.h"
 #include "core/secret_store.h"
@@ -14,13 +15,14 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Tandrel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
 
 Q_LOGGING_CATEGORY(lcMain, "tandrel.main")
 
@@ -55,7 +57,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tandrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    buildAppTheme(QString::fromLatin1(customFontFamily));
 
     QCommandLineParser options;
     options.addHelpOption();
@@ -88,13 +90,11 @@ int main(int argc, char* argv[])
 
     // The credential store answers asynchronously; the token is read once here so that holders can build
     // synchronously from it.
-    std::shared_ptr<TokenStore> tokens =
-        QCoro::waitFor(openTokenStore(store, std::make_shared<KeychainSecretBackend>()));
+    std::shared_ptr<TokenStore> tokens = QCoro::waitFor(openTokenStore(store, std::make_shared<KeychainSecretBackend>()));
 
     const AppConfig config = AppConfig::fromBuild().overriddenBy(QCoreApplication::arguments());
     state::Container container({sharedPreferencesProvider.overrideWithValue(store),
-                                tokenStoreProvider.overrideWithValue(tokens),
-                                appConfigProvider.overrideWithValue(config)});
+                                tokenStoreProvider.overrideWithValue(tokens), appConfigProvider.overrideWithValue(config)});
 
     AppState appState(container, fontFamily.value_or(QString()));
     MyApp root(container, AppLifecycle::Hooks{});

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel.Widgets
+
+T.Pane {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    padding: 16
+
+    background: Rectangle {
+        color: NeoColors.page
+    }
+}

@@ -1,0 +1,3 @@
+#include "data/data_logging.h"
+
+Q_LOGGING_CATEGORY(lcData, "tandrel.data")

@@ -1,0 +1,3 @@
+#include "features/todos/application/todos_logging.h"
+
+Q_LOGGING_CATEGORY(lcTodos, "tandrel.todos")
