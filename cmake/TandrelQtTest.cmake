@@ -9,4 +9,13 @@ function(tandrel_add_qt_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LC_ALL=C.UTF-8;QT_LOGGING_RULES=*.debug=false"
     TIMEOUT 300)
+  tandrel_suppress_known_leaks(${name})
+endfunction()
+
+# Libraries that keep process-wide objects until exit would otherwise fail every sanitizer run.
+function(tandrel_suppress_known_leaks test)
+  if(TANDREL_SANITIZE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
 endfunction()

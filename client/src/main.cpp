@@ -4,11 +4,14 @@
 #include "core/app_config.h"
 #include "core/core_providers.h"
 #include "core/secret_store.h"
+#include "core/services/sound_service.h"
 #include "core/state/container.h"
 #include "core/storage.h"
 #include "core/windows_font.h"
+#include "features/todos/application/todos_notifier.h"
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -46,6 +49,17 @@ void scheduleScreenshot(QQuickWindow* window, const QString& path, int delayMs)
             qCWarning(lcMain) << "Could not write the screenshot" << path;
         QCoreApplication::exit(saved ? 0 : 1);
     });
+}
+
+// Staged edits still travelling when the window closed get a few seconds to reach the service.
+void awaitPendingEdits(std::optional<QCoro::Task<void>>& flush)
+{
+    if (!flush || flush->isReady())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    flush->then([&loop] { loop.quit(); }, [&loop](const std::exception&) { loop.quit(); });
+    loop.exec();
 }
 
 } // namespace
@@ -97,7 +111,14 @@ int main(int argc, char* argv[])
                                 tokenStoreProvider.overrideWithValue(tokens), appConfigProvider.overrideWithValue(config)});
 
     AppState appState(container, fontFamily.value_or(QString()));
-    MyApp root(container, AppLifecycle::Hooks{});
+    std::optional<QCoro::Task<void>> lastFlush;
+    AppLifecycle::Hooks hooks{
+        .flushPendingEdits = [&] { lastFlush = container.notifier(todosProvider)->flushPendingEdits(); },
+        .refreshData = [&] { container.notifier(todosProvider)->fetchAllTodos(); },
+    };
+    MyApp root(container, std::move(hooks));
+    // Loads the sound effects in the background; plays wait for it and a failure only costs the sounds.
+    container.read(soundServiceProvider)->init();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -113,5 +134,7 @@ int main(int argc, char* argv[])
         return 0;
     if (options.isSet(screenshot))
         scheduleScreenshot(window, options.value(screenshot), options.value(screenshotDelay).toInt());
-    return QGuiApplication::exec();
+    const int code = QGuiApplication::exec();
+    awaitPendingEdits(lastFlush);
+    return code;
 }

@@ -2,6 +2,7 @@
 
 #include "app/motion.h"
 #include "features/home/application/home_tab_index.h"
+#include "features/settings/application/settings_notifier.h"
 
 namespace tandrel {
 
@@ -11,9 +12,16 @@ AppState* g_instance = nullptr;
 
 AppState::AppState(state::Container& container, QString fontFamily, QObject* parent)
     : QObject(parent), m_container(container), m_fontFamily(std::move(fontFamily)),
-      m_reduceMotion(motionReduced(std::nullopt, systemDisablesAnimations()))
+      m_reduceMotion(motionReduced(container.read(settingsProvider).reduceMotion, systemDisablesAnimations()))
 {
     g_instance = this;
+    m_settings = m_container.listen(settingsProvider, [this](const AppSettings&, const AppSettings& next) {
+        const bool reduced = motionReduced(next.reduceMotion, systemDisablesAnimations());
+        if (reduced != m_reduceMotion) {
+            m_reduceMotion = reduced;
+            emit reduceMotionChanged();
+        }
+    });
     m_homeTabIndex = m_container.listen(homeTabIndexProvider, [this](int, int) { emit homeTabIndexChanged(); });
 }
 

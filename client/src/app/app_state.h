@@ -44,6 +44,7 @@ private:
     QString m_fontFamily;
     bool m_reduceMotion = false;
     state::Subscription m_homeTabIndex;
+    state::Subscription m_settings;
 };
 
 } // namespace tandrel

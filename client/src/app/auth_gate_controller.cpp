@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "core/app_messages.h"
 #include "features/auth/application/auth_notifier.h"
+#include "features/todos/application/todos_notifier.h"
 
 namespace tandrel {
 
@@ -10,6 +11,18 @@ AuthGateController::AuthGateController(QObject* parent) : QObject(parent)
 {
     if (AppState* app = AppState::instance())
         m_container = &app->container();
+    connect(this, &AuthGateController::sessionLoadRequested, this, [this] {
+        if (m_container != nullptr)
+            loadSessionTodos(*m_container);
+    });
+}
+
+QCoro::Task<void> AuthGateController::loadSessionTodos(state::Container& container)
+{
+    // The cached copy shows at once; the fresh one replaces it when the service answers.
+    const std::shared_ptr<TodosNotifier> todos = container.notifier(todosProvider);
+    co_await todos->fetchLocal();
+    co_await todos->fetchAllTodos();
 }
 
 AuthGateController::AuthGateController(state::Container& container, QObject* parent)

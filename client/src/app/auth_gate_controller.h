@@ -2,6 +2,7 @@
 
 #include "core/state/container.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -24,6 +25,9 @@ public:
     AuthGateController(state::Container& container, QObject* parent = nullptr);
 
     bool signedIn() const { return m_signedIn; }
+
+    // The signed-in user's task list: the cached copy first, then the service's.
+    static QCoro::Task<void> loadSessionTodos(state::Container& container);
 
     // Called by the screen once its first frame is on screen.
     Q_INVOKABLE void firstFrameShown();

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tandrel.App
+import Tandrel.Widgets
 
 ApplicationWindow {
     id: root
@@ -13,6 +14,13 @@ ApplicationWindow {
     title: "Tandrel"
     color: "#FAF5EA"
     font.family: AppState.fontFamily.length > 0 ? AppState.fontFamily : Qt.application.font.family
+
+    // Every animation below asks the kit whether motion is reduced; the setting (or the system) decides.
+    Binding {
+        target: NeoMotion
+        property: "reduced"
+        value: AppState.reduceMotion
+    }
 
     AuthGate {
         anchors.fill: parent

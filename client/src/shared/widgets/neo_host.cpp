@@ -27,6 +27,8 @@ QHash<QQuickWindow*, NeoHost*>& hostsByWindow()
 NeoHost::NeoHost(QQuickItem* parent)
     : QQuickItem(parent), m_snacks(new NeoSnackQueue(this)), m_flight(new NeoHeroFlight(this))
 {
+    // Made inside a window already: the base class announced the scene before this override existed.
+    registerWith(window());
 }
 
 NeoHost::~NeoHost()

@@ -15,6 +15,8 @@ NeoLoadingWait::NeoLoadingWait(QString message, std::optional<QString> cancelLab
         emit cancelShownChanged();
     });
     m_giveUp.setSingleShot(true);
+    m_reveal.setTimerType(Qt::PreciseTimer);
+    m_giveUp.setTimerType(Qt::PreciseTimer);
     m_giveUp.setInterval(times.giveUp);
     connect(&m_giveUp, &QTimer::timeout, this, &NeoLoadingWait::timedOut);
 }

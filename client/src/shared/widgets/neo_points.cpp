@@ -44,6 +44,10 @@ NeoPointAnimation::NeoPointAnimation(int points, QObject* parent)
     : QObject(parent), m_points(points), m_frame(neoPointsFrame(points, 0.0))
 {
     m_hold.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, cutting the hold short.
+    m_hold.setTimerType(Qt::PreciseTimer);
+    m_run.setStartValue(0.0);
+    m_run.setEndValue(1.0);
 }
 
 void NeoPointAnimation::start(bool reduced)

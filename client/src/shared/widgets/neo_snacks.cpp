@@ -23,6 +23,8 @@ NeoSnackController::NeoSnackController(QString title, QString message, const Neo
       m_durationMs(neoSnackDurationMs(m_hasAction, options.isError))
 {
     m_timer.setSingleShot(true);
+    // A snack's time on screen is part of its promise (the undo window); coarse timers may cut it by 5 %.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { close(NeoSnackClose::Timeout); });
 }
 

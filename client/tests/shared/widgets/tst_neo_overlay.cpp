@@ -4,6 +4,7 @@
 #include "shared/widgets/neo_host.h"
 #include "shared/widgets/neo_loading.h"
 #include "shared/widgets/neo_snacks.h"
+#include "support/await.h"
 
 #include <QCoro/QCoroTimer>
 #include <QQuickWindow>
@@ -87,8 +88,9 @@ private slots:
     void aFailureOfTheWorkIsRaised()
     {
         NeoLoadingWait wait(QStringLiteral("正在创建任务…"), std::nullopt, quickTimes(2s));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, QCoro::waitFor(runNeoLoading<std::optional<int>>(
-                                                         &wait, noValue, workAnswering(-1, 20ms))));
+        const auto outcome =
+            testing::await(runNeoLoading<std::optional<int>>(&wait, noValue, workAnswering(-1, 20ms)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, outcome.rethrow());
     }
 
     void aFailureAfterGivingUpIsIgnored()
