@@ -5,9 +5,13 @@
 #include "core/core_providers.h"
 #include "core/secret_store.h"
 #include "core/storage.h"
+#include "features/todos/application/todos_notifier.h"
+#include "features/user/application/signed_in_name.h"
+#include "logic_harness.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +100,34 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("提示"));
         QCOMPARE(shown.at(1).at(1).toString(), QStringLiteral("网络连接失败"));
+    }
+
+    void aSessionShowsTheCachedListUntilTheServiceAnswers()
+    {
+        using namespace testing;
+        const QString myData = QStringLiteral("GET /FocusItem/getmydataV2");
+        LogicHarness h;
+        const QJsonObject cached = bundle(v1User(QStringLiteral("alice")), {v1Todo(1, QStringLiteral("昨天存下的"))});
+        h.preferences->setString(QStringLiteral("todo_data"),
+                                 QString::fromUtf8(QJsonDocument(cached).toJson(QJsonDocument::Compact)));
+        h.notifier(signedInNameProvider)->setState(QStringLiteral("alice"));
+        h.service.on(myData, FakeReply::json(200, bundle(v1User(QStringLiteral("alice")),
+                                                         {v1Todo(2, QStringLiteral("服务上的"))})));
+        h.service.hold(myData);
+
+        auto load = AuthGateController::loadSessionTodos(*h.container);
+        QTRY_COMPARE(h.service.waiting(myData), 1);
+        const auto namesNow = [&] {
+            QStringList names;
+            for (const Todo& todo : h.read(todosProvider).todos)
+                names.append(todo.name().value_or(QString()));
+            return names;
+        };
+        QCOMPARE(namesNow(), QStringList{QStringLiteral("昨天存下的")});
+
+        h.service.release(myData);
+        QTRY_COMPARE(namesNow(), QStringList{QStringLiteral("服务上的")});
+        QTRY_VERIFY(load.isReady());
     }
 };
 
