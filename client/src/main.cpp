@@ -122,6 +122,7 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setProperty("tandrelContainer", QVariant::fromValue<QObject*>(&container)); // see screenContainer()
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tandrel/App/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         qCCritical(lcMain) << "The main screen did not load";

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tandrel.App
 import Tandrel.Auth
 import Tandrel.Home
+import Tandrel.Widgets
 
 // Shows the sign-in screen while signed out and the home screen while signed in; every pushed screen sits
 // on the stack above it and is unwound after a sign-out.
@@ -10,12 +11,18 @@ Item {
     id: root
 
     property bool firstFrameSeen: false
+    // The window's overlay host: its dialogs and sheets are unwound with the pushed screens.
+    property NeoHost overlay: null
 
     AuthGateController {
         id: gate
 
         onErrorMessage: (title, message) => snack.show(title, message)
-        onUnwindRequested: Qt.callLater(() => stack.pop(null))
+        onUnwindRequested: Qt.callLater(() => {
+            if (root.overlay)
+                root.overlay.dismissAll()
+            stack.pop(null)
+        })
     }
 
     StackView {
@@ -23,6 +30,7 @@ Item {
 
         anchors.fill: parent
         initialItem: Loader {
+            focus: true
             sourceComponent: gate.signedIn ? homePage : loginPage
         }
     }
@@ -41,6 +49,13 @@ Item {
 
     ErrorSnack {
         id: snack
+    }
+
+    Loader {
+        active: Qt.application.arguments.some(argument => argument.startsWith("scene="))
+        sourceComponent: ShotDirector {
+            pages: stack
+        }
     }
 
     Connections {

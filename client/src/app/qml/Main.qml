@@ -24,5 +24,11 @@ ApplicationWindow {
 
     AuthGate {
         anchors.fill: parent
+        overlay: overlay
+    }
+
+    // Dialogs, sheets, snack messages and the points animation of the window are drawn above everything.
+    NeoOverlayHost {
+        id: overlay
     }
 }

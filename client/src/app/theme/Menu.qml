@@ -21,7 +21,7 @@ T.Menu {
             property: "opacity"
             from: 0
             to: 1
-            duration: NeoMotion.of(NeoMotion.small)
+            duration: NeoMotion.reduced ? 0 : NeoMotion.small
         }
     }
 
@@ -30,7 +30,7 @@ T.Menu {
             property: "opacity"
             from: 1
             to: 0
-            duration: NeoMotion.of(NeoMotion.small)
+            duration: NeoMotion.reduced ? 0 : NeoMotion.small
         }
     }
 

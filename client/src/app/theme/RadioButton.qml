@@ -35,7 +35,7 @@ T.RadioButton {
 
             Behavior on scale {
                 NumberAnimation {
-                    duration: NeoMotion.of(NeoMotion.small)
+                    duration: NeoMotion.reduced ? 0 : NeoMotion.small
                 }
             }
         }

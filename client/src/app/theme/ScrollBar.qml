@@ -23,7 +23,7 @@ T.ScrollBar {
 
         Behavior on opacity {
             NumberAnimation {
-                duration: NeoMotion.of(NeoMotion.medium)
+                duration: NeoMotion.reduced ? 0 : NeoMotion.medium
             }
         }
     }

@@ -27,7 +27,7 @@ T.Switch {
 
         Behavior on color {
             ColorAnimation {
-                duration: NeoMotion.of(NeoMotion.medium)
+                duration: NeoMotion.reduced ? 0 : NeoMotion.medium
             }
         }
 
@@ -46,7 +46,7 @@ T.Switch {
                 enabled: !control.down
 
                 NumberAnimation {
-                    duration: NeoMotion.of(NeoMotion.medium)
+                    duration: NeoMotion.reduced ? 0 : NeoMotion.medium
                     easing.type: Easing.Bezier
                     easing.bezierCurve: NeoMotion.standard
                 }

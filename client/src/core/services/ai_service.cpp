@@ -200,11 +200,13 @@ QCoro::Task<QList<Subtask>> AiService::decompose(Todo todo, AiChunkHandler onChu
                                 .insert(u"level"_s, todo.level().value_or(1))
                                 .serialize();
     QString text;
-    co_await stream(u"/api/v2/ai/decompose"_s, body, [&text, &onChunk](const QString& piece) {
+    // Named rather than a temporary: GCC 12 may destroy a temporary std::function inside co_await twice.
+    AiChunkHandler collect = [&text, &onChunk](const QString& piece) {
         text += piece;
         if (onChunk)
             onChunk(piece);
-    });
+    };
+    co_await stream(u"/api/v2/ai/decompose"_s, body, std::move(collect));
     co_return parseDecomposedSteps(text);
 }
 

@@ -53,7 +53,8 @@ public:
     static QVariantList emphasizedDecelerate();
     static QVariantList emphasizedAccelerate();
 
-    // Zero while motion is reduced, else the duration (ms).
+    // Zero while motion is reduced, else the duration (ms). A QML binding that calls it is not re-evaluated when
+    // `reduced` changes: bindings read `reduced` itself (or switch their Behavior off with it).
     Q_INVOKABLE int of(int duration) const;
 
     static QEasingCurve standardCurve();

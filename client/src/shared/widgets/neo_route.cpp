@@ -20,6 +20,12 @@ NeoRoute::~NeoRoute()
 {
     // A route that goes away unanswered (its host is being destroyed) counts as dismissed.
     m_result.complete(QVariant());
+    // The frame and the content bind to this route: they go first, while it still answers them.
+    QList<QPointer<QObject>> parts;
+    for (QObject* child : children())
+        parts.append(child);
+    for (const QPointer<QObject>& part : parts)
+        delete part.data();
 }
 
 void NeoRoute::close(const QVariant& result)

@@ -6,18 +6,18 @@
 
 namespace tandrel {
 
-namespace {
-
-QCoro::Task<std::optional<int>> answerLater(int value, int delayMs)
+QCoro::Task<std::optional<int>> TestBridge::answerLater(int value, int delayMs)
 {
+    ++m_pendingWork;
+    emit pendingWorkChanged();
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(delayMs);
     co_await timer;
+    --m_pendingWork;
+    emit pendingWorkChanged();
     co_return value;
 }
-
-} // namespace
 
 void TestBridge::showLoading(QObject* context, const QString& cancelLabel, int value, int workMs,
                              int cancelDelayMs, int giveUpMs)

@@ -1,5 +1,6 @@
 // Qt Quick Test runner for the kit's components, with the application's theme and the kit's modules.
 #include "app/theme/app_theme.h"
+#include "shared/widgets/neo_images.h"
 #include "test_bridge.h"
 
 #include <QQmlEngine>
@@ -22,7 +23,11 @@ public slots:
                                                       });
     }
 
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        tandrel::NeoImageProvider::installOn(engine);
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_widgets_qml, Setup)

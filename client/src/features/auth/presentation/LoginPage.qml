@@ -1,81 +1,67 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Tandrel.Widgets
+import Tandrel.Auth
 
-// The sign-in screen a signed-out user sees.
-Page {
+// The sign-in screen. Once signed in, the gate replaces it with the home screen.
+AuthScaffold {
     id: root
 
-    background: Rectangle {
-        color: "#FAF5EA"
+    function submit() {
+        login.submit(username.text, password.text)
     }
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        spacing: 20
+    title: "欢迎回来"
+    subtitle: "登录后继续今天的任务"
 
-        Rectangle {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 88
-            Layout.preferredHeight: 88
-            radius: 44
-            color: "white"
-            border.color: "#1A1A1A"
-            border.width: 2
+    LoginController {
+        id: login
+    }
 
-            Label {
-                anchors.centerIn: parent
-                text: "⚡"
-                font.family: "Noto Color Emoji"
-                font.pixelSize: 44
-            }
-        }
+    AuthField {
+        id: username
+        objectName: "username"
 
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: "Tandrel"
-            font.pixelSize: 30
-            font.bold: true
-            color: "#1A1A1A"
-        }
+        Layout.fillWidth: true
+        label: "用户名"
+        iconName: "person"
+        autofillHint: "username"
+        field.focus: true
+        onEdited: login.edited()
+    }
 
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: "把卡住的任务拆成眼前这一步"
-            font.pixelSize: 15
-            color: "#5B5549"
-        }
+    AuthField {
+        id: password
+        objectName: "password"
 
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: card.implicitHeight + 48
-            radius: 20
-            color: "white"
-            border.color: "#1A1A1A"
-            border.width: 2
+        Layout.fillWidth: true
+        label: "密码"
+        iconName: "lock"
+        password: true
+        last: true
+        autofillHint: "password"
+        errorText: login.errorText
+        onEdited: login.edited()
+        onSubmitted: root.submit()
+    }
 
-            ColumnLayout {
-                id: card
+    AuthSubmitButton {
+        Layout.topMargin: 6
+        label: "登录"
+        busy: login.busy
+        success: login.success
+        onClicked: root.submit()
+    }
 
-                anchors.fill: parent
-                anchors.margins: 24
-                spacing: 8
+    footerContent: AuthFooter {
+        text: "还没有账号？"
+        actionLabel: "立即注册"
+        onTriggered: NeoUi.stackOf(root).push(registerPage)
+    }
 
-                Label {
-                    text: "欢迎回来"
-                    font.pixelSize: 24
-                    font.bold: true
-                    color: "#1A1A1A"
-                    Accessible.role: Accessible.Heading
-                }
+    Component {
+        id: registerPage
 
-                Label {
-                    text: "登录后继续今天的任务"
-                    font.pixelSize: 15
-                    color: "#5B5549"
-                }
-            }
-        }
+        RegisterPage {}
     }
 }

@@ -43,20 +43,26 @@ NeoPressable {
     background: Rectangle {
         id: frame
 
+        // The enabled fill with the hover or press tint, which changes over 90 ms; enabling, disabling and loading
+        // switch between it and the resting fill at once.
+        readonly property color enabledFill: NeoButtonStyle.fill(root.variant, root.customFill)
+        property color tintedFill: root.shownPressed ? NeoColors.stateFill(enabledFill, true)
+                                                     : root.hovered ? NeoColors.stateFill(enabledFill, false)
+                                                                    : enabledFill
+
         y: (root.height - height) / 2
         width: root.width
         height: root.visualHeight
         radius: 12
-        color: !root.interactive || !root.enabled ? root.restingFill
-                                             : root.shownPressed ? NeoColors.stateFill(root.restingFill, true)
-                                                                 : root.hovered ? NeoColors.stateFill(root.restingFill, false)
-                                                                                : root.restingFill
+        color: root.interactive && root.enabled ? tintedFill : root.restingFill
         border.width: NeoButtonStyle.outlined(root.variant, root.customFill) ? 2 : 0
         border.color: root.active ? NeoColors.ink : NeoColors.rule
 
-        Behavior on color {
+        Behavior on tintedFill {
+            enabled: !NeoMotion.reduced
+
             ColorAnimation {
-                duration: NeoMotion.of(NeoMotion.press)
+                duration: NeoMotion.press
                 easing.type: Easing.OutQuad
             }
         }

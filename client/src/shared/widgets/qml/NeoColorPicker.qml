@@ -48,8 +48,10 @@ Grid {
                 scale: swatch.isSelected ? 1.15 : 1.0
 
                 Behavior on scale {
+                    enabled: !NeoMotion.reduced
+
                     NumberAnimation {
-                        duration: NeoMotion.of(NeoMotion.small)
+                        duration: NeoMotion.small
                         easing.type: Easing.OutQuad
                     }
                 }

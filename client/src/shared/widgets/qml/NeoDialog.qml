@@ -32,6 +32,9 @@ FocusScope {
         id: card
 
         anchors.fill: parent
+        // The card is a focus scope of its own: it passes the dialog's focus on to the content or action that
+        // asks for it.
+        focus: true
         radius: 20
         padding: 24
         implicitHeight: titleText.implicitHeight + 16 + contentColumn.implicitHeight

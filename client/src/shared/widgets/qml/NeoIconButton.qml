@@ -41,8 +41,10 @@ NeoPressable {
         border.color: root.enabled ? root.outlineColor : NeoColors.rule
 
         Behavior on color {
+            enabled: !NeoMotion.reduced
+
             ColorAnimation {
-                duration: NeoMotion.of(NeoMotion.press)
+                duration: NeoMotion.press
             }
         }
     }

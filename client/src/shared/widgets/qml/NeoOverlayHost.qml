@@ -26,7 +26,7 @@ NeoHost {
         PointAnimationWidget {}
     }
     pointsLayer: pointsLayer
-    snacks.gapMs: NeoMotion.of(NeoMotion.medium)
+    snacks.gapMs: NeoMotion.reduced ? 0 : NeoMotion.medium
 
     // Reads announcements out: a change of its name is what assistive technology hears.
     Item {

@@ -43,17 +43,21 @@ T.AbstractButton {
     Accessible.selected: selected
     Accessible.checkable: checkable
     Accessible.checked: checked
-    Accessible.onPressAction: root.click()
+    Accessible.onPressAction: root.activate()
 
-    Keys.onReturnPressed: {
-        if (root.interactive)
-            root.animateClick()
-    }
-    Keys.onEnterPressed: {
-        if (root.interactive)
-            root.animateClick()
-    }
+    // Enter activates at once; Space is the button's own (press, then activate on release).
+    Keys.onReturnPressed: root.activate()
+    Keys.onEnterPressed: root.activate()
     Keys.onSpacePressed: event => event.accepted = !root.interactive
+
+    // What a tap does: toggles a checkable control, then reports the click.
+    function activate() {
+        if (!root.enabled || !root.interactive)
+            return
+        if (root.checkable)
+            root.toggle()
+        root.clicked()
+    }
 
     NeoPressFeedback {
         id: feedback
@@ -61,13 +65,13 @@ T.AbstractButton {
         down: root.down
     }
 
-    // Swallows the pointer while the pressable takes no presses.
+    // Swallows every pointer button but the primary one, and the primary one too (with hover) while the pressable
+    // takes no presses.
     MouseArea {
         anchors.fill: parent
         z: 20
-        enabled: !root.interactive
-        acceptedButtons: Qt.AllButtons
-        hoverEnabled: true
+        acceptedButtons: root.interactive ? Qt.AllButtons & ~Qt.LeftButton : Qt.AllButtons
+        hoverEnabled: !root.interactive
     }
 
     HoverHandler {

@@ -42,8 +42,10 @@ Item {
         color: root.fill
 
         Behavior on progress {
+            enabled: !NeoMotion.reduced
+
             NumberAnimation {
-                duration: NeoMotion.of(NeoMotion.medium)
+                duration: NeoMotion.medium
                 easing.type: Easing.Bezier
                 easing.bezierCurve: NeoMotion.standard
             }

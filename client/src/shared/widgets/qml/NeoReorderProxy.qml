@@ -20,8 +20,10 @@ Item {
         scale: root.lifted ? 1.03 : 1.0
 
         Behavior on scale {
+            enabled: !NeoMotion.reduced
+
             NumberAnimation {
-                duration: NeoMotion.of(NeoMotion.small)
+                duration: NeoMotion.small
                 easing.type: Easing.Bezier
                 easing.bezierCurve: NeoMotion.standard
             }

@@ -49,6 +49,8 @@ FocusScope {
         ScrollView {
             id: scroller
 
+            // A focus scope of its own: passes the sheet's focus on to the body's field that asks for it.
+            focus: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredHeight: bodyColumn.implicitHeight

@@ -55,16 +55,20 @@ Item {
         Accessible.name: root.title + " " + root.message
 
         Behavior on y {
+            enabled: !NeoMotion.reduced
+
             NumberAnimation {
-                duration: NeoMotion.of(NeoMotion.medium)
+                duration: NeoMotion.medium
                 easing.type: Easing.Bezier
                 easing.bezierCurve: root.showing ? NeoMotion.emphasizedDecelerate : NeoMotion.emphasizedAccelerate
             }
         }
 
         Behavior on opacity {
+            enabled: !NeoMotion.reduced
+
             NumberAnimation {
-                duration: NeoMotion.of(NeoMotion.medium)
+                duration: NeoMotion.medium
             }
         }
 

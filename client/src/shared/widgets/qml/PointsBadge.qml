@@ -27,8 +27,10 @@ NeoPressable {
     ToolTip.delay: 500
 
     Behavior on shownNumber {
+        enabled: !NeoMotion.reduced
+
         NumberAnimation {
-            duration: NeoMotion.of(NeoMotion.large)
+            duration: NeoMotion.large
             easing.type: Easing.Bezier
             easing.bezierCurve: NeoMotion.emphasizedDecelerate
         }

@@ -64,6 +64,8 @@ Item {
         function init() {
             root.answer = "none"
             NeoMotion.reduced = true
+            // A frame that outlives its route reads a null route while it is torn down.
+            failOnWarning(/TypeError/)
         }
 
         function cleanup() {
@@ -142,7 +144,7 @@ Item {
         }
 
         function test_theLoadingWaitRefusesEscapeAndOffersAWayOutLater() {
-            TestBridge.showLoading(screen, "先手动开始", 7, 5000, 300, 5000)
+            TestBridge.showLoading(screen, "先手动开始", 7, 3000, 300, 5000)
             tryCompare(host, "openRoutes", 1)
             keyClick(Qt.Key_Escape)
             mouseClick(root, 10, 10)
@@ -155,6 +157,9 @@ Item {
             mouseClick(cancel)
             tryCompare(TestBridge, "loadingResult", -1)
             tryCompare(host, "openRoutes", 0)
+            // The work runs on; its late answer is dropped.
+            tryCompare(TestBridge, "pendingWork", 0, 6000)
+            compare(TestBridge.loadingResult, -1)
         }
 
         function test_theLoadingWaitEndsWithTheWork() {

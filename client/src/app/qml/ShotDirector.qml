@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import Tandrel.Widgets
+import Tandrel.Auth
+
+// Drives the window into a named screen for scripts/screenshot: `tandrel --screenshot FILE -- scene=NAME`.
+// Only loaded when such an argument is given.
+Item {
+    id: root
+
+    property StackView pages: null
+    property int screenshotDelay: 1500
+    readonly property string scene: {
+        const argument = Qt.application.arguments.find(a => a.startsWith("scene="))
+        return argument ? argument.substring(6) : ""
+    }
+    // The screen the gate shows under every pushed one.
+    function home() {
+        const gate = pages ? pages.get(0, StackView.DontLoad) : null
+        return gate ? gate.item : null
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const children = item.children ?? []
+        for (let i = 0; i < children.length; ++i) {
+            const found = find(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function fill(page, values) {
+        for (const name in values)
+            find(page, name).text = values[name]
+    }
+
+    function act() {
+        switch (scene) {
+        case "register":
+            pages.push(registerPage)
+            break
+        case "register-errors":
+            pages.push(registerPage)
+            Qt.callLater(() => fill(pages.currentItem, { username: "shot", password: "一二三", confirmation: "一二" }))
+            Qt.callLater(() => pages.currentItem.submit())
+            break
+        case "register-taken":
+            pages.push(registerPage)
+            Qt.callLater(() => fill(pages.currentItem, { username: "taken", password: "pw", confirmation: "pw" }))
+            Qt.callLater(() => pages.currentItem.submit())
+            break
+        case "register-new":
+            pages.push(registerPage)
+            Qt.callLater(() => fill(pages.currentItem, { username: "new" + Date.now(), password: "pw", confirmation: "pw" }))
+            Qt.callLater(() => pages.currentItem.submit())
+            break
+        case "sign-in-error":
+            fill(home(), { username: "nobody", password: "wrong" })
+            home().submit()
+            break
+        case "home-rewards":
+            home().controller.goToTab(1)
+            break
+        case "more":
+            home().openMore()
+            break
+        case "confirm":
+            NeoUi.confirm(root, "删除任务？", "删除后可以在 5 秒内撤销", "删除", { destructive: true })
+            break
+        case "loading":
+            NeoUi.dialog(root, loadingDialog)
+            break
+        case "snack-info":
+            NeoUi.snack(root, "已复制", "任务名称已复制到剪贴板")
+            break
+        case "snack-success":
+            NeoUi.snack(root, "注册成功", "欢迎加入 Tandrel", { isSuccess: true })
+            break
+        case "snack-error":
+            NeoUi.snack(root, "完成失败", "请检查网络后重试", { isError: true })
+            break
+        case "sheet":
+            NeoUi.sheet(root, sheet)
+            break
+        case "markdown":
+            NeoUi.dialog(root, markdownDialog)
+            break
+        case "points":
+            NeoUi.points(root, 0, 1500)
+            break
+        }
+    }
+
+    Timer {
+        running: root.scene.length > 0 && root.pages !== null
+        // The points animation is taken mid-flight; every other scene has settled by the picture.
+        interval: root.scene === "points" ? root.screenshotDelay - 380 : 600
+        onTriggered: root.act()
+    }
+
+    Component {
+        id: registerPage
+
+        RegisterPage {}
+    }
+
+    Component {
+        id: loadingDialog
+
+        NeoDialog {
+            title: "AI 正在拆成小步骤…"
+
+            Item {
+                width: parent ? parent.width : 0
+                height: 56
+
+                NeoSpinner {
+                    anchors.centerIn: parent
+                    size: 40
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sheet
+
+        NeoSheet {
+            title: "编辑任务"
+
+            NeoTextField {
+                width: parent ? parent.width : 0
+                label: "任务名称"
+                text: "整理书桌"
+            }
+            NeoColorPicker {
+                width: parent ? parent.width : 0
+            }
+        }
+    }
+
+    Component {
+        id: markdownDialog
+
+        NeoDialog {
+            title: "公告"
+
+            MarkdownRenderer {
+                width: parent ? parent.width : 0
+                baseSize: 15
+                text: "## 新版本上线\n\n- **一键启动** 更快了\n- 支持 `Ctrl+2` 切换到奖励\n\n> 先做五分钟，剩下的交给惯性。\n\n1. 打开清单\n2. 选一件最小的事"
+            }
+            actions: [
+                NeoButton {
+                    text: "知道了"
+                    onClicked: NeoUi.close(parent)
+                }
+            ]
+        }
+    }
+}

@@ -1,0 +1,36 @@
+// Qt Quick Test runner for the home screen, over a container wired to a fake task service.
+#include "app/theme/app_theme.h"
+#include "features/home/application/screen_container.h"
+
+#include "logic_harness.h"
+
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tandrel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
+
+class Setup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<tandrel::testing::LogicHarness> m_harness;
+
+public slots:
+    void applicationAvailable() { tandrel::buildAppTheme(QString()); }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_harness = std::make_unique<tandrel::testing::LogicHarness>();
+        engine->setProperty(tandrel::screenContainerProperty,
+                            QVariant::fromValue<QObject*>(m_harness->container.get()));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_home_qml, Setup)
+
+#include "tst_home_qml.moc"
