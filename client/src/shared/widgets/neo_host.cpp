@@ -53,6 +53,17 @@ NeoHost* NeoHost::of(QObject* context)
     return window ? hostsByWindow().value(window) : nullptr;
 }
 
+void NeoHost::setSnackLift(QObject* owner, qreal lift)
+{
+    disconnect(m_liftOwnerGone);
+    if (owner && lift > 0)
+        m_liftOwnerGone = connect(owner, &QObject::destroyed, this, [this] { setSnackLift(nullptr, 0); });
+    if (qFuzzyCompare(m_snackLift + 1, lift + 1))
+        return;
+    m_snackLift = lift;
+    emit snackLiftChanged();
+}
+
 void NeoHost::itemChange(ItemChange change, const ItemChangeData& value)
 {
     if (change == ItemSceneChange)

@@ -41,6 +41,8 @@ class NeoHost : public QQuickItem {
     Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
     // The points animation on screen, or null.
     Q_PROPERTY(QQuickItem* pointsItem READ pointsItem NOTIFY pointsItemChanged)
+    // Height of bottom chrome that stays on screen (a navigation bar): snack messages float above it.
+    Q_PROPERTY(qreal snackLift READ snackLift NOTIFY snackLiftChanged)
 
 public:
     enum class Frame { Dialog, Sheet };
@@ -61,6 +63,9 @@ public:
     int openRoutes() const { return static_cast<int>(m_routes.size()); }
     QString announcement() const { return m_announcement; }
     QQuickItem* pointsItem() const { return m_pointsItem; }
+    qreal snackLift() const { return m_snackLift; }
+    // Lifts snack messages by `lift` for as long as `owner` lives (its chrome goes with it).
+    void setSnackLift(QObject* owner, qreal lift);
 
     // Builds `builder` with the properties and shows it in a frame; null when it cannot be built.
     NeoRoute* openRoute(Frame frame, QQmlComponent* builder, const QVariantMap& properties,
@@ -77,6 +82,7 @@ signals:
     void openRoutesChanged();
     void announcementChanged();
     void pointsItemChanged();
+    void snackLiftChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -98,6 +104,8 @@ private:
     QList<QPointer<NeoRoute>> m_routes;
     QPointer<QQuickItem> m_pointsItem;
     QString m_announcement;
+    qreal m_snackLift = 0;
+    QMetaObject::Connection m_liftOwnerGone;
     QPointer<QQuickWindow> m_window;
 };
 

@@ -105,6 +105,12 @@ bool NeoUi::announce(QObject* context, const QString& text)
     return neoAnnounce(context, text);
 }
 
+void NeoUi::setSnackLift(QObject* context, qreal lift)
+{
+    if (NeoHost* host = NeoHost::of(context))
+        host->setSnackLift(context, lift);
+}
+
 void NeoUi::close(QObject* item, const QVariant& value)
 {
     if (NeoRoute* route = NeoRoute::enclosing(item))

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE static int earnedDisplayPoints(double previous, double current);
     // Reads `text` out to assistive technology; false when the context is not on screen.
     Q_INVOKABLE bool announce(QObject* context, const QString& text);
+    // Keeps snack messages of the context's window `lift` above the bottom edge (0 when the chrome leaves).
+    Q_INVOKABLE void setSnackLift(QObject* context, qreal lift);
     // Closes the dialog or sheet that holds `item` with `value`.
     Q_INVOKABLE void close(QObject* item, const QVariant& value = QVariant());
     // Asks the dialog or sheet that holds `item` to close without a value; false when it refuses.

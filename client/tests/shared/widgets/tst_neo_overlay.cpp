@@ -4,6 +4,7 @@
 #include "shared/widgets/neo_host.h"
 #include "shared/widgets/neo_loading.h"
 #include "shared/widgets/neo_snacks.h"
+#include "shared/widgets/neo_ui.h"
 #include "support/await.h"
 
 #include <QCoro/QCoroTimer>
@@ -243,6 +244,18 @@ private slots:
             },
             QStringLiteral("已删除贴士"), nullptr, [] { QFAIL("restored without a host"); }));
         QVERIFY(committed);
+    }
+
+    void snacksFloatAboveBottomChromeWhileItLives()
+    {
+        QQuickWindow window;
+        auto* host = new NeoHost(window.contentItem());
+        auto* navigationBar = new QQuickItem(window.contentItem());
+        NeoUi ui;
+        ui.setSnackLift(navigationBar, 80);
+        QCOMPARE(host->snackLift(), 80.0);
+        delete navigationBar;
+        QCOMPARE(host->snackLift(), 0.0);
     }
 
     void theHostIsFoundFromAnyItemOfItsWindow()

@@ -13,6 +13,9 @@ FocusScope {
         { label: "奖励", iconName: "gift" }
     ]
     readonly property int bottomGap: 16
+    // Snack messages float above the navigation bar while this screen shows.
+    readonly property bool liftsSnacks: visible && Window.window !== null
+    onLiftsSnacksChanged: NeoUi.setSnackLift(root, liftsSnacks ? bottomGap + 64 : 0)
     property alias controller: controller
 
     function openEmergencyStart() {

@@ -36,6 +36,7 @@ NeoHost {
 
     NeoSnackBar {
         queue: root.snacks
+        anchors.bottomMargin: root.snackLift
     }
 
     Item {
