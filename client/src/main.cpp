@@ -26,6 +26,7 @@
 Q_IMPORT_QML_PLUGIN(Tandrel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_TodosPlugin)
 
 Q_LOGGING_CATEGORY(lcMain, "tandrel.main")
 

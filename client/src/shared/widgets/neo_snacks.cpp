@@ -139,7 +139,10 @@ QCoro::Task<> runWithUndo(std::function<QCoro::Task<>()> commit, QString message
     NeoSnackController* snack =
         showNeoSnack(messenger, QString(), message, {QStringLiteral("撤销"), false, false});
     // Without a host there is nobody to press the action: the change is final, like a closed host's.
-    const NeoSnackClose::Reason reason = snack ? co_await snack->closedReason() : NeoSnackClose::Remove;
+    // (Not a conditional expression: GCC 12 mishandles co_await inside one and destroys values twice.)
+    NeoSnackClose::Reason reason = NeoSnackClose::Remove;
+    if (snack)
+        reason = co_await snack->closedReason();
     if (reason == NeoSnackClose::Action) {
         restore();
         co_return;

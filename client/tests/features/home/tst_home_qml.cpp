@@ -13,6 +13,7 @@
 Q_IMPORT_QML_PLUGIN(Tandrel_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_TodosPlugin)
 
 class Setup : public QObject {
     Q_OBJECT

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Layouts
+import Tandrel.Widgets
+
+// A line of the completed section: when it was finished, then the task line with its more button.
+RowLayout {
+    id: root
+
+    required property int todoId
+    required property string title
+    required property string emoji
+    required property bool daily
+    required property string completedLabel
+
+    signal menuRequested(int todoId, Item anchor, real x, real y)
+
+    spacing: 8
+
+    Text {
+        Layout.preferredWidth: 72
+        text: root.completedLabel
+        color: NeoColors.secondaryText
+        font.pixelSize: 13
+    }
+
+    TodoListItem {
+        Layout.fillWidth: true
+        todoId: root.todoId
+        title: root.title
+        emoji: root.emoji
+        daily: root.daily
+        done: true
+        dimmed: true
+        showMoreButton: true
+        onMenuRequested: (anchor, x, y) => root.menuRequested(root.todoId, anchor, x, y)
+    }
+}
