@@ -6,6 +6,7 @@
 #include "core/secret_store.h"
 #include "core/services/sound_service.h"
 #include "core/state/container.h"
+#include "core/state/screen_container.h"
 #include "core/storage.h"
 #include "core/windows_font.h"
 #include "features/todos/application/todos_notifier.h"
@@ -123,7 +124,7 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setProperty("tandrelContainer", QVariant::fromValue<QObject*>(&container)); // see screenContainer()
+    engine.setProperty(screenContainerProperty, QVariant::fromValue<QObject*>(&container));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tandrel/App/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         qCCritical(lcMain) << "The main screen did not load";

@@ -1,6 +1,6 @@
 // Qt Quick Test runner for the home screen, over a container wired to a fake task service.
 #include "app/theme/app_theme.h"
-#include "features/home/application/screen_container.h"
+#include "core/state/screen_container.h"
 
 #include "logic_harness.h"
 

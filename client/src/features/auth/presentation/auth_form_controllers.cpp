@@ -2,7 +2,7 @@
 
 #include "features/auth/application/auth_notifier.h"
 #include "features/auth/application/register_rules.h"
-#include "features/home/application/screen_container.h"
+#include "core/state/screen_container.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "features/home/application/app_update.h"
 #include "features/home/application/home_rules.h"
 #include "features/home/application/home_tab_index.h"
-#include "features/home/application/screen_container.h"
+#include "core/state/screen_container.h"
 #include "features/settings/application/settings_notifier.h"
 #include "features/tips/application/tips_state_notifier.h"
 #include "features/todos/application/points_notifier.h"

@@ -1,6 +1,7 @@
 #include "features/todos/presentation/todo_list_controller.h"
 
 #include "core/core_providers.h"
+#include "core/state/screen_container.h"
 #include "data/repositories/v2_repository.h"
 #include "features/todos/application/emoji_pending_notifier.h"
 #include "features/todos/application/todos_notifier.h"
@@ -15,9 +16,6 @@ namespace tandrel {
 namespace {
 
 Q_LOGGING_CATEGORY(lcTodoList, "tandrel.todos.list")
-
-// Name of the QML engine property through which start-up hands the state container to screen controllers.
-constexpr char kContainerProperty[] = "tandrelContainer";
 
 // The colour of a task added through the quick-add field, 0xFFFF7A6B, as decimal ARGB text.
 const QString kQuickAddColor = QString::number(0xFFFF7A6Bu);
@@ -49,8 +47,7 @@ void TodoListController::componentComplete()
 {
     if (m_container != nullptr)
         return;
-    if (const QQmlEngine* engine = qmlEngine(this))
-        m_container = qobject_cast<state::Container*>(engine->property(kContainerProperty).value<QObject*>());
+    m_container = screenContainer(this);
     if (m_container == nullptr) {
         qCWarning(lcTodoList, "the QML engine has no state container");
         return;

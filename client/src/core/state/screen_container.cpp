@@ -1,4 +1,4 @@
-#include "features/home/application/screen_container.h"
+#include "core/state/screen_container.h"
 
 #include <QQmlEngine>
 
