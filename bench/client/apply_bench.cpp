@@ -72,11 +72,21 @@ void BM_BareJsonParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void BM_ParseRecords(benchmark::State& state)
+// Records through a QJsonDocument, the general path, against the reader that goes straight from the text.
+void BM_ParseRecordsViaDocument(benchmark::State& state)
 {
     const QByteArray& text = bundleText();
     for (auto _ : state) {
         MyDataResponse bundle = MyDataResponse::fromJson(QJsonDocument::fromJson(text).object());
+        benchmark::DoNotOptimize(bundle);
+    }
+}
+
+void BM_ParseRecordsFromText(benchmark::State& state)
+{
+    const QByteArray& text = bundleText();
+    for (auto _ : state) {
+        std::optional<MyDataResponse> bundle = MyDataResponse::fromJsonText(text);
         benchmark::DoNotOptimize(bundle);
     }
 }
@@ -116,7 +126,8 @@ void BM_ParseAndApply(benchmark::State& state)
 }
 
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRecordsViaDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRecordsFromText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndApply)->Unit(benchmark::kMillisecond);
 

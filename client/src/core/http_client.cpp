@@ -131,19 +131,19 @@ HttpError badStatus(HttpResponse response)
     return HttpError(HttpError::Kind::BadStatus, u"HTTP status %1"_s.arg(status), std::move(response));
 }
 
-bool isJsonType(const QByteArray& contentType)
+} // namespace
+
+bool HttpResponse::isJson() const
 {
     const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
     return mime == "application/json" || mime.endsWith("+json");
 }
 
-} // namespace
-
 QJsonValue HttpResponse::data() const
 {
     if (body.isEmpty())
         return QJsonValue::Null;
-    if (isJsonType(contentType)) {
+    if (isJson()) {
         // Wrapped in a list so that bare numbers and strings parse too.
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson("[" + body + "]", &error);

@@ -32,6 +32,8 @@ struct HttpResponse {
     // The body as JSON when the answer says it is JSON (text when it does not parse), otherwise as text;
     // an empty body is null.
     QJsonValue data() const;
+    // Whether the answer says its body is JSON.
+    bool isJson() const;
 };
 
 // A request that produced no acceptable answer: no connection, a time-out, a closed client, or (without

@@ -117,6 +117,10 @@ private slots:
     void bundleRoundTrips();
     void badRecordEmptiesBundle_data();
     void badRecordEmptiesBundle();
+    void textReaderMatchesDocumentReader_data();
+    void textReaderMatchesDocumentReader();
+    void textReaderDeclines_data();
+    void textReaderDeclines();
     void orderedJsonEscapes_data();
     void orderedJsonEscapes();
 };
@@ -168,6 +172,13 @@ void TestDataRecords::asDate_data()
     QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QDateTime() << false;
     QTest::newRow("not a date") << value("\"yesterday\"") << QDateTime() << true;
     QTest::newRow("month 13") << value("\"2024-13-01T00:00:00\"") << QDateTime() << true;
+    // The service's own form is read by a short path of its own; these rows hold it to the general one.
+    QTest::newRow("service form") << value("\"2024-01-02T02:20:30.250Z\"") << utc.addMSecs(250) << false;
+    QTest::newRow("service form, leap day") << value("\"2024-02-29T23:59:59.999Z\"")
+                                            << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC) << false;
+    QTest::newRow("service form, no such day") << value("\"2023-02-29T00:00:00.000Z\"") << QDateTime() << true;
+    QTest::newRow("service form, minute 60") << value("\"2024-01-02T02:60:00.000Z\"") << QDateTime() << true;
+    QTest::newRow("service form, letter in year") << value("\"2O24-01-02T02:20:30.250Z\"") << QDateTime() << true;
 }
 
 void TestDataRecords::asDate()
@@ -562,6 +573,89 @@ void TestDataRecords::badRecordEmptiesBundle()
 
     QCOMPARE(bundle, MyDataResponse({.time = now}));
     QCOMPARE(log.lines(), QStringList{u"Error parsing MyDataResponse: "_s + error});
+}
+
+// Rows of bundle text that the text reader takes, each read both ways.
+void TestDataRecords::textReaderMatchesDocumentReader_data()
+{
+    QTest::addColumn<QByteArray>("json");
+
+    const QByteArray time = R"("time": "2024-05-03T04:00:00Z")";
+    const auto withItems = [&](const QByteArray& items) { return "{\"items\": " + items + ", " + time + "}"; };
+    QTest::newRow("full bundle") << QByteArray(R"({"user": )") + kUserJson + R"(, "items": [)"
+            + fullTodo().toJson().serialize() + R"(], "rewardItems": [{"name": "x", "id": 1, "level": 0, "owner": 2}],
+            "rewardPools": [{"id": 1, "rewards": ["x"], "owner": 2}], "time": "2024-05-03T12:00:00+08:00"})";
+    QTest::newRow("members in another order, unknown ones") << QByteArray(R"({"time": "2024-05-03T04:00:00.000Z",
+        "extra": {"items": 1}, "items": [{"isDaily": true, "name": "a"}], "user": null})");
+    QTest::newRow("items null") << QByteArray(R"({"items": null, "time": "2024-05-03T04:00:00Z"})");
+    QTest::newRow("numbers") << withItems(R"([{"id": 9223372036854775807, "level": 9223372036854775808,
+        "owner": 1e19, "status": -3.7, "index": -9007199254740993, "templateId": "4"}])");
+    QTest::newRow("lenient fields") << withItems(R"([{"id": "12", "isDaily": 1, "createTime": "", "level": true,
+        "completeTime": 5, "startTime": "2024-01-02T10:20:30"}, {"isDaily": "true"}, {}])");
+    QTest::newRow("steps") << withItems(R"([{"subtasks": [{"content": "  "}, 7, {"content": "", "subtasks":
+        [{"content": "x", "isComplete": true, "id": 3.5}]}, {"content": null, "isComplete": null}, {"content": "k",
+        "subtasks": null}]}, {"subtasks": []}, {"subtasks": null}])");
+    QTest::newRow("escapes and emoji") << withItems(R"([{"name": "\"引号\" \\ \u0041 \ud83d\ude80 👨‍👩‍👧",
+        "content": "a\nb\tc"}])");
+    QTest::newRow("step complete as text") << withItems(R"([{"subtasks": [{"content": "a", "isComplete": "yes"}]}])");
+    QTest::newRow("name number") << withItems(R"([{"name": 5}])");
+    QTest::newRow("subtasks object") << withItems(R"([{"subtasks": {}}])");
+    QTest::newRow("task date unreadable") << withItems(R"([{"name": "a"}, {"createTime": "nope"}])");
+    QTest::newRow("items holding a number") << withItems("[3]");
+    QTest::newRow("items an object") << withItems("{}");
+    QTest::newRow("time missing") << QByteArray(R"({"items": []})");
+    QTest::newRow("user without name") << QByteArray(R"({"user": {"id": 1}, "time": "2024-05-03T04:00:00Z"})");
+}
+
+void TestDataRecords::textReaderMatchesDocumentReader()
+{
+    QFETCH(QByteArray, json);
+
+    const QDateTime now(QDate(2024, 6, 1), QTime(9, 0));
+    MyDataResponse expected;
+    QStringList expectedLines;
+    {
+        tandrel::testing::LogCapture documentLog;
+        expected = MyDataResponse::fromJson(object(json.constData()), [&] { return now; });
+        expectedLines = documentLog.lines();
+    }
+
+    tandrel::testing::LogCapture textLog;
+    const std::optional<MyDataResponse> read = MyDataResponse::fromJsonText(json, [&] { return now; });
+    QVERIFY(read.has_value());
+    QCOMPARE(textLog.lines(), expectedLines);
+    QCOMPARE(read->items(), expected.items());
+    for (qsizetype i = 0; i < expected.items().size(); ++i) {
+        QCOMPARE(read->items()[i].toJson(), expected.items()[i].toJson());
+        QCOMPARE(read->items()[i].createTime().has_value(), expected.items()[i].createTime().has_value());
+        if (expected.items()[i].startTime())
+            QCOMPARE(read->items()[i].startTime()->timeSpec(), expected.items()[i].startTime()->timeSpec());
+    }
+    QCOMPARE(read->user().has_value(), expected.user().has_value());
+    if (expected.user())
+        QCOMPARE(read->user()->toJson(), expected.user()->toJson());
+    QCOMPARE(read->rewardItems(), expected.rewardItems());
+    QCOMPARE(read->rewardPools(), expected.rewardPools());
+    QCOMPARE(read->time(), expected.time());
+}
+
+// Text the reader leaves to the general path.
+void TestDataRecords::textReaderDeclines_data()
+{
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("not JSON") << QByteArray("{\"items\": [");
+    QTest::newRow("a list") << QByteArray("[]");
+    QTest::newRow("a number") << QByteArray("5");
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"items\": [{\"name\": \"\xff\"}], \"time\": \"2024-05-03T04:00:00Z\"}");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestDataRecords::textReaderDeclines()
+{
+    QFETCH(QByteArray, json);
+
+    QVERIFY(!MyDataResponse::fromJsonText(json).has_value());
 }
 
 void TestDataRecords::orderedJsonEscapes_data()

@@ -22,7 +22,12 @@ std::optional<qint64> truncatedNumber(const QJsonValue& value)
     const QVariant variant = value.toVariant();
     if (variant.typeId() == QMetaType::LongLong)
         return variant.toLongLong();
-    const double truncated = std::trunc(value.toDouble());
+    return truncatedDouble(value.toDouble());
+}
+
+qint64 truncatedDouble(double value)
+{
+    const double truncated = std::trunc(value);
     if (truncated >= 0x1p63)
         return std::numeric_limits<qint64>::max();
     if (truncated < -0x1p63)
@@ -30,8 +35,47 @@ std::optional<qint64> truncatedNumber(const QJsonValue& value)
     return static_cast<qint64>(truncated);
 }
 
+namespace {
+
+// The number written by `count` decimal digits at `at`, or -1.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The service's own form, "2026-03-01T08:30:00.000Z", is on every task of a bundle, so it is read here
+// without the general parser; any other form, and any field out of range, goes the general way.
+std::optional<QDateTime> parseServiceDate(QStringView text)
+{
+    if (text.size() != 24 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':' || text[19] != u'.' || text[23] != u'Z')
+        return std::nullopt;
+    const int fields[] = {digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2),
+        digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2), digitsAt(text, 20, 3)};
+    for (const int field : fields) {
+        if (field < 0)
+            return std::nullopt;
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5], fields[6]);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
 std::optional<QDateTime> parseIsoDate(const QString& text)
 {
+    if (auto date = parseServiceDate(text))
+        return date;
     QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!date.isValid())
         return std::nullopt;

@@ -21,6 +21,8 @@ namespace json {
 
 // A JSON number truncated toward zero (clamped to the 64-bit range), or nullopt for any other value.
 std::optional<qint64> truncatedNumber(const QJsonValue& value);
+// A double truncated toward zero and clamped to the 64-bit range.
+qint64 truncatedDouble(double value);
 
 // An ISO-8601 date-time: with "Z" or an offset it becomes a UTC time, without one a local time.
 std::optional<QDateTime> parseIsoDate(const QString& text);

@@ -42,20 +42,30 @@ OrderedJson listJson(const QList<T>& records)
 MyDataResponse MyDataResponse::fromJson(const QJsonObject& json, const std::function<QDateTime()>& now)
 {
     try {
-        const QJsonValue user = json.value("user"_L1);
-        return MyDataResponse({
-            .user = user.isUndefined() || user.isNull()
-                ? std::nullopt
-                : std::optional<User>(User::fromJson(json::object(user, "user"_L1))),
-            .items = listOf<Todo>(json, "items"_L1, &Todo::fromJson),
-            .rewardItems = listOf<RewardItem>(json, "rewardItems"_L1, &RewardItem::fromJson),
-            .rewardPools = listOf<RewardPool>(json, "rewardPools"_L1, &RewardPool::fromJson),
-            .time = json::isoDate(json, "time"_L1),
-        });
+        return _read(json, std::nullopt);
     } catch (const std::exception& error) {
-        qCDebug(lcData).noquote() << "Error parsing MyDataResponse: " + QString::fromUtf8(error.what());
-        return MyDataResponse({.time = now()});
+        return _unreadable(error, now);
     }
+}
+
+MyDataResponse MyDataResponse::_read(const QJsonObject& json, std::optional<QList<Todo>> items)
+{
+    const QJsonValue user = json.value("user"_L1);
+    return MyDataResponse({
+        .user = user.isUndefined() || user.isNull()
+            ? std::nullopt
+            : std::optional<User>(User::fromJson(json::object(user, "user"_L1))),
+        .items = items ? std::move(*items) : listOf<Todo>(json, "items"_L1, &Todo::fromJson),
+        .rewardItems = listOf<RewardItem>(json, "rewardItems"_L1, &RewardItem::fromJson),
+        .rewardPools = listOf<RewardPool>(json, "rewardPools"_L1, &RewardPool::fromJson),
+        .time = json::isoDate(json, "time"_L1),
+    });
+}
+
+MyDataResponse MyDataResponse::_unreadable(const std::exception& error, const std::function<QDateTime()>& now)
+{
+    qCDebug(lcData).noquote() << "Error parsing MyDataResponse: " + QString::fromUtf8(error.what());
+    return MyDataResponse({.time = now()});
 }
 
 OrderedJson MyDataResponse::toJson() const

@@ -6,10 +6,12 @@
 #include "data/models/user.h"
 #include "data/ordered_json.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -39,11 +41,20 @@ public:
     // error, and gives the empty bundle whose time is `now()`.
     static MyDataResponse fromJson(const QJsonObject& json,
         const std::function<QDateTime()>& now = [] { return QDateTime::currentDateTime(); });
+    // The same reading straight from JSON text, for large bundles: the tasks, nearly all of one, are read
+    // without building a QJsonDocument first. Gives nullopt for text this reader cannot take (no JSON
+    // object, or JSON it refuses such as invalid UTF-8); fromJson then decides what that text means.
+    static std::optional<MyDataResponse> fromJsonText(QByteArrayView text,
+        const std::function<QDateTime()>& now = [] { return QDateTime::currentDateTime(); });
     OrderedJson toJson() const;
 
     friend bool operator==(const MyDataResponse& a, const MyDataResponse& b);
 
 private:
+    // Throws JsonFormatError; `items`, when given, were read already and the member is not looked at.
+    static MyDataResponse _read(const QJsonObject& json, std::optional<QList<Todo>> items);
+    static MyDataResponse _unreadable(const std::exception& error, const std::function<QDateTime()>& now);
+
     Fields m_fields;
 };
 

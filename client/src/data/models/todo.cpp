@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace tandrel {
@@ -49,13 +52,15 @@ std::optional<QList<Subtask>> _subtasksFrom(const QJsonValue& value)
 
 QList<Subtask> dropBlankSubtasks(const QList<Subtask>& steps)
 {
+    const auto keep = [](const Subtask& step) {
+        const bool blank = !step.content() || step.content()->trimmed().isEmpty();
+        return !blank || (step.subtasks() && !step.subtasks()->isEmpty());
+    };
+    // Nearly every list keeps all its steps; it is then shared rather than copied.
+    if (std::all_of(steps.cbegin(), steps.cend(), keep))
+        return steps;
     QList<Subtask> kept;
-    for (const Subtask& step : steps) {
-        const bool blank = step.content().value_or(QString()).trimmed().isEmpty();
-        const bool hasChildren = step.subtasks() && !step.subtasks()->isEmpty();
-        if (!blank || hasChildren)
-            kept.append(step);
-    }
+    std::copy_if(steps.cbegin(), steps.cend(), std::back_inserter(kept), keep);
     return kept;
 }
 

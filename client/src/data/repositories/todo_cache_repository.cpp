@@ -35,9 +35,12 @@ std::optional<MyDataResponse> TodoCacheRepository::load() const
     const std::optional<QString> text = m_preferences->getString(kCacheKey);
     if (!text || text->isEmpty())
         return std::nullopt;
+    const QByteArray bytes = text->toUtf8();
+    if (auto bundle = MyDataResponse::fromJsonText(bytes))
+        return bundle;
     // Wrapped in a list, so that any JSON value decodes and only text that is no JSON counts as broken.
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson("[" + text->toUtf8() + "]", &error);
+    const QJsonDocument document = QJsonDocument::fromJson("[" + bytes + "]", &error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1) {
         qCDebug(lcData).noquote() << "Error loading from local storage: "
                 + (error.error != QJsonParseError::NoError ? error.errorString() : u"more than one value"_s);

@@ -27,8 +27,14 @@ QCoro::Task<std::optional<MyDataResponse>> TodoRepository::getMyData(QString tod
         logTransportFailure("Error fetching data: ", error);
         co_return std::nullopt;
     }
+    if (response.statusCode != 200)
+        co_return std::nullopt;
+    if (response.isJson()) {
+        if (auto bundle = MyDataResponse::fromJsonText(response.body))
+            co_return bundle;
+    }
     const QJsonValue body = response.data();
-    if (response.statusCode != 200 || !body.isObject())
+    if (!body.isObject())
         co_return std::nullopt;
     co_return MyDataResponse::fromJson(body.toObject());
 }
