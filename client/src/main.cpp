@@ -24,10 +24,13 @@
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(Tandrel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_TodosPlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_FocusPlugin)
 
 Q_LOGGING_CATEGORY(lcMain, "tandrel.main")
 
@@ -51,6 +54,20 @@ void scheduleScreenshot(QQuickWindow* window, const QString& path, int delayMs)
             qCWarning(lcMain) << "Could not write the screenshot" << path;
         QCoreApplication::exit(saved ? 0 : 1);
     });
+}
+
+// Says "first frame" on the standard output once the window has presented its first frame, then quits
+// (used by the start-up benchmark).
+void reportFirstFrame(QQuickWindow* window)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            std::fputs("first frame\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
 }
 
 // Staged edits still travelling when the window closed get a few seconds to reach the service.
@@ -89,7 +106,9 @@ int main(int argc, char* argv[])
                                         QStringLiteral("url"));
     const QCommandLineOption downloadUrl(QStringLiteral("download-url"), QStringLiteral("Download page address."),
                                          QStringLiteral("url"));
-    options.addOptions({selfTest, screenshot, screenshotDelay, serviceUrl, versionUrl, downloadUrl});
+    const QCommandLineOption firstFrame(QStringLiteral("first-frame"),
+                                        QStringLiteral("Say \"first frame\" once the window is on screen, then exit."));
+    options.addOptions({selfTest, screenshot, screenshotDelay, firstFrame, serviceUrl, versionUrl, downloadUrl});
     options.process(app);
 
     // Time zones come from the operating system's database through QTimeZone; nothing to load here.
@@ -137,6 +156,8 @@ int main(int argc, char* argv[])
         return 0;
     if (options.isSet(screenshot))
         scheduleScreenshot(window, options.value(screenshot), options.value(screenshotDelay).toInt());
+    if (options.isSet(firstFrame))
+        reportFirstFrame(window);
     const int code = QGuiApplication::exec();
     awaitPendingEdits(lastFlush);
     return code;

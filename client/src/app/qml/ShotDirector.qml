@@ -73,7 +73,7 @@ Item {
             NeoUi.confirm(root, "删除任务？", "删除后可以在 5 秒内撤销", "删除", { destructive: true })
             break
         case "loading":
-            NeoUi.dialog(root, loadingDialog)
+            ShotScenes.showLoading(root, "AI 正在拆成小步骤…", "先手动开始")
             break
         case "snack-info":
             NeoUi.snack(root, "已复制", "任务名称已复制到剪贴板")
@@ -107,24 +107,6 @@ Item {
         id: registerPage
 
         RegisterPage {}
-    }
-
-    Component {
-        id: loadingDialog
-
-        NeoDialog {
-            title: "AI 正在拆成小步骤…"
-
-            Item {
-                width: parent ? parent.width : 0
-                height: 56
-
-                NeoSpinner {
-                    anchors.centerIn: parent
-                    size: 40
-                }
-            }
-        }
     }
 
     Component {

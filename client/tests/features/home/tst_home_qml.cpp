@@ -14,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(Tandrel_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_TodosPlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_FocusPlugin)
 
 class Setup : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tandrel.Widgets
 import Tandrel.Home
+import Tandrel.Todos
 
 // The screen a signed-in user lives on: the task list and rewards tabs under a header, the notched bar with
 // the one-tap start button, the global shortcuts and the full-screen tip.

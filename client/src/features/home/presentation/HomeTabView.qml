@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tandrel.Widgets
 import Tandrel.Todos
+import Tandrel.Focus
 
 // The two pages of the home screen side by side; only the bar, the shortcuts and the badge change the tab,
 // never a swipe. The rewards page keeps to 640 wide on a wide window; the task page lays itself out.
@@ -26,7 +27,9 @@ SwipeView {
         currentIndex: root.currentIndex
     }
 
-    HomeTodoTab {}
+    HomeTodoTab {
+        onFocusRequested: todoId => FocusLauncher.start(root, todoId, false)
+    }
 
     Item {
         UnifiedRewardPage {

@@ -7,7 +7,7 @@ Item {
     id: root
 
     // The detail of the selected task in split mode; given `todoId`.
-    property Component detailPane: null
+    property Component detailPane: embeddedDetail
     readonly property alias controller: listController
 
     signal openRequested(int todoId)
@@ -17,6 +17,48 @@ Item {
     signal calendarRequested
 
     onWidthChanged: listController.setWidth(width)
+    // Narrow windows open a task on a page of its own (wide ones select it: the pane follows).
+    onOpenRequested: todoId => {
+        const stack = NeoUi.stackOf(root)
+        if (stack)
+            stack.push(todoPage, {todoId: todoId})
+    }
+    onMenuRequested: (todoId, anchor, x, y) => taskMenu.toggleFor(todoId, anchor, x, y)
+    onAddRequested: TodoSheets.openAddTodo(root)
+    onCalendarRequested: {
+        const stack = NeoUi.stackOf(root)
+        if (stack)
+            stack.push(calendarPage)
+    }
+
+    Component {
+        id: embeddedDetail
+
+        TodoDetailPane {
+            embedded: true
+            onFocusRequested: todoId => root.focusRequested(todoId)
+        }
+    }
+
+    Component {
+        id: todoPage
+
+        TodoPage {
+            onFocusRequested: todoId => root.focusRequested(todoId)
+        }
+    }
+
+    TodoMenu {
+        id: taskMenu
+
+        objectName: "taskMenu"
+    }
+
+    Component {
+        id: calendarPage
+
+        TodoCalendarPage {}
+    }
 
     TodoListController {
         id: listController

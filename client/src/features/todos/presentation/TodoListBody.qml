@@ -112,6 +112,11 @@ Flickable {
             }
         }
 
+        SwipeHint {
+            Layout.fillWidth: true
+            visible: root.controller.nowModel.count > 0
+        }
+
         NeoSkeletonList {
             Layout.fillWidth: true
             visible: root.controller.showSkeleton

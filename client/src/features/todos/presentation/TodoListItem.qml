@@ -41,6 +41,10 @@ NeoPressable {
         else if (!done && todoId >= 0)
             openRequested();
     }
+    onPressAndHold: {
+        if (!organising)
+            root.menuRequested(root, 0, root.height);
+    }
     Keys.onPressed: event => {
         const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
         if (!menuKey || organising)

@@ -5,6 +5,7 @@
 #include "data/repositories/v2_repository.h"
 #include "features/todos/application/emoji_pending_notifier.h"
 #include "features/todos/application/todos_notifier.h"
+#include "features/todos/presentation/menu/todo_deletion.h"
 #include "features/todos/presentation/todo_list_rules.h"
 
 #include <QCoreApplication>
@@ -214,41 +215,7 @@ QCoro::Task<void> TodoListController::_deleteChecked()
     _setChecked({});
     if (picked.isEmpty())
         co_return;
-    auto notifier = m_container->notifier(todosProvider);
-    const QPointer<NeoSnackQueue> host = messenger();
-
-    QList<qint64> ids;
-    for (const Todo& todo : picked) {
-        notifier->stageDelete(todo);
-        ids.append(*todo.id());
-    }
-    QString message = QStringLiteral("已删除 %1 项").arg(ids.size());
-    if (ids.size() == 1) {
-        const QString name = picked.front().name().value_or(QString()).trimmed();
-        message = name.isEmpty() ? QStringLiteral("已删除任务") : QStringLiteral("已删除「%1」").arg(name);
-    }
-
-    // The undo protocol, awaited here rather than through runWithUndo: that coroutine destroys its by-value
-    // parameters twice when built with GCC 12, which frees the captured notifier and message early.
-    NeoSnackController* snack = showNeoSnack(host, QString(), message, {QStringLiteral("撤销"), false, false});
-    NeoSnackClose::Reason reason = NeoSnackClose::Remove;
-    if (snack)
-        reason = co_await snack->closedReason();
-    if (reason == NeoSnackClose::Action) {
-        // Reverse order: each task goes back to the position it had when it was staged.
-        for (auto id = ids.crbegin(); id != ids.crend(); ++id)
-            notifier->undoStagedDelete(*id);
-        co_return;
-    }
-    int failures = 0;
-    for (const qint64 id : ids) {
-        if (!co_await notifier->commitStagedDelete(id))
-            ++failures;
-    }
-    if (failures > 0) {
-        showNeoSnack(host, QStringLiteral("删除没成功"), batchDeleteFailureText(failures, static_cast<int>(ids.size())),
-            {std::nullopt, true});
-    }
+    co_await deleteTodosWithUndo(m_container->notifier(todosProvider), messenger(), picked);
 }
 
 void TodoListController::retry()
