@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tandrel.App
 import Tandrel.Widgets
 import Tandrel.Auth
 

@@ -115,12 +115,15 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.bottomGap + 64
+        // Clear of the whole bar, the raised centre button included, so nothing of a page hides under it.
+        anchors.bottomMargin: root.bottomGap + navBar.implicitHeight
         currentIndex: controller.currentIndex
         animationMs: controller.animationMs
     }
 
     NotchedNavBar {
+        id: navBar
+
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.bottomGap
