@@ -7,6 +7,7 @@
 #include "shared/widgets/neo_images.h"
 
 #include "logic_harness.h"
+#include "visual_tree.h"
 
 #include <QJsonDocument>
 #include <QQmlEngine>
@@ -29,20 +30,6 @@ Todo task(qint64 id, const QString& name, const QList<Subtask>& steps)
 {
     return Todo({.name = name, .id = id, .content = u"周五下班前发给组长，附上下周计划。"_s, .level = 2,
         .subtasks = steps, .status = 0, .color = u"4294933099"_s});
-}
-
-// Visible items of a QML type, walking the visual tree.
-int countOf(QQuickItem* item, const char* typeName)
-{
-    int count = 0;
-    for (QQuickItem* child : item->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String(typeName)))
-            ++count;
-        count += countOf(child, typeName);
-    }
-    return count;
 }
 
 // Whether a visible text item shows exactly `text`.

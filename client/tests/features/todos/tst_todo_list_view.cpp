@@ -7,6 +7,7 @@
 #include "shared/widgets/neo_images.h"
 
 #include "logic_harness.h"
+#include "visual_tree.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -28,20 +29,6 @@ Todo task(qint64 id, const QString& name, qint64 status, qint64 index, std::opti
 {
     return Todo({.name = name, .id = id, .content = u""_s, .level = 1, .completeTime = done, .status = status,
         .index = index, .color = u"4294933099"_s, .isDaily = id == 2});
-}
-
-// Visible items of a QML type, walking the visual tree (delegates have no QObject parent to find them by).
-int countOf(QQuickItem* item, const char* typeName)
-{
-    int count = 0;
-    for (QQuickItem* child : item->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String(typeName)))
-            ++count;
-        count += countOf(child, typeName);
-    }
-    return count;
 }
 
 } // namespace
