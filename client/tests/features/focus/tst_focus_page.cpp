@@ -23,6 +23,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tandrel_TodosPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_FocusPlugin)
 
 using namespace tandrel;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tandrel.Widgets
+import Tandrel.Todos
 import Tandrel.Focus
 
 // The focus screen: one task worked through step by step, each step a monster to strike. The controller
@@ -31,6 +32,12 @@ Page {
         title: controller.taskExists ? controller.title : "专注"
         backAction: controller.taskExists ? () => controller.requestLeave() : null
 
+        NeoIconButton {
+            visible: controller.taskExists
+            iconName: "description"
+            tooltip: "任务详情"
+            onClicked: (NeoUi.stackOf(root) as StackView).push(taskPage, { todoId: root.todoId, fromFocus: true })
+        }
         NeoIconButton {
             visible: controller.taskExists
             iconName: controller.session && controller.session.running ? "pause" : "play"
@@ -114,5 +121,11 @@ Page {
                 controller: controller
             }
         }
+    }
+
+    Component {
+        id: taskPage
+
+        TodoPage {}
     }
 }
