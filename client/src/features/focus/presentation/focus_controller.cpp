@@ -1,5 +1,6 @@
 #include "features/focus/presentation/focus_controller.h"
 
+#include "core/detach.h"
 #include "core/core_providers.h"
 #include "core/services/sound_service.h"
 #include "core/services/tts_service.h"
@@ -29,12 +30,6 @@ namespace tandrel {
 namespace {
 
 constexpr int kMaxSegments = 12;
-
-// Runs an operation the screen does not await; its own guards decide what it still shows.
-void detach(QCoro::Task<void>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [] { });
-}
 
 QList<Subtask> markDone(const QList<Subtask>& steps, const QSet<qint64>& ids)
 {

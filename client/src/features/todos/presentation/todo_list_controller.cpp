@@ -1,5 +1,6 @@
 #include "features/todos/presentation/todo_list_controller.h"
 
+#include "core/detach.h"
 #include "core/core_providers.h"
 #include "core/state/screen_container.h"
 #include "data/repositories/v2_repository.h"
@@ -20,18 +21,6 @@ Q_LOGGING_CATEGORY(lcTodoList, "tandrel.todos.list")
 
 // The colour of a task added through the quick-add field, 0xFFFF7A6B, as decimal ARGB text.
 const QString kQuickAddColor = QString::number(0xFFFF7A6Bu);
-
-// Runs an operation the screen does not await; its own guards decide what it still shows.
-template <class T>
-void detach(QCoro::Task<T>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [](auto&&...) { });
-}
-
-void detach(QCoro::Task<void>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [] { });
-}
 
 } // namespace
 

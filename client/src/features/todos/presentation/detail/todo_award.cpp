@@ -1,5 +1,6 @@
 #include "features/todos/presentation/detail/todo_award.h"
 
+#include "core/detach.h"
 #include "core/services/sound_service.h"
 #include "data/repositories/v2_repository.h"
 #include "features/todos/application/todos_notifier.h"
@@ -21,12 +22,6 @@ Q_LOGGING_CATEGORY(lcAward, "tandrel.todos.award")
 const QList<QColor> kConfettiColors {QColor::fromRgba(0xFF26CCFF), QColor::fromRgba(0xFFA25AFD),
     QColor::fromRgba(0xFFFF5E7E), QColor::fromRgba(0xFFFCFF42), QColor::fromRgba(0xFFFFA62D),
     QColor::fromRgba(0xFFFF36FF)};
-
-// Sounds are never awaited by the screen that asks for them.
-void detach(QCoro::Task<>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [] { });
-}
 
 } // namespace
 

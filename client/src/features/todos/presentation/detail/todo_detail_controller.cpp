@@ -1,5 +1,6 @@
 #include "features/todos/presentation/detail/todo_detail_controller.h"
 
+#include "core/detach.h"
 #include "core/services/ai_service.h"
 #include "core/services/sound_service.h"
 #include "core/state/screen_container.h"
@@ -27,18 +28,6 @@ Q_LOGGING_CATEGORY(lcTodoDetail, "tandrel.todos.detail")
 
 // The back button clears the focus task once the page has gone.
 constexpr int kClearFocusDelayMs = 150;
-
-// Runs an operation the screen does not await; its own guards decide what it still shows.
-template <class T>
-void detach(QCoro::Task<T>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [](auto&&...) { });
-}
-
-void detach(QCoro::Task<void>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [] { });
-}
 
 QList<Subtask> topLevel(const Todo& todo)
 {

@@ -1,5 +1,6 @@
 #include "features/todos/presentation/sheets/todo_sheets.h"
 
+#include "core/detach.h"
 #include "core/state/screen_container.h"
 #include "features/todos/application/subtask_tree.h"
 #include "features/todos/application/todos_notifier.h"
@@ -38,17 +39,6 @@ QQmlComponent* sheetComponent(QObject* context, const QString& file)
     if (component->isError())
         qCWarning(lcTodoSheets) << file << component->errors();
     return component;
-}
-
-template <class T>
-void detach(QCoro::Task<T>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [](auto&&...) { });
-}
-
-void detach(QCoro::Task<void>&& task)
-{
-    QCoro::connect(std::move(task), qApp, [] { });
 }
 
 std::optional<Todo> todoInList(QObject* context, qint64 todoId)
