@@ -140,6 +140,35 @@ private slots:
         QCOMPARE(calendarWeekdayLabelHeight(scale), label);
     }
 
+    void swipesPageOrSwitchTheFormat_data()
+    {
+        using Action = TodoCalendarController::SwipeAction;
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<Action>("action");
+        QTest::newRow("left, exactly 48") << -48.0 << 0.0 << Action::NoSwipe;
+        QTest::newRow("left, just over 48") << -48.5 << 0.0 << Action::NextPage;
+        QTest::newRow("right, just over 48") << 48.5 << 10.0 << Action::PreviousPage;
+        QTest::newRow("right, exactly 48") << 48.0 << -10.0 << Action::NoSwipe;
+        QTest::newRow("down, exactly 32") << 0.0 << 32.0 << Action::NoSwipe;
+        QTest::newRow("down, just over 32") << 5.0 << 32.5 << Action::ShowMonth;
+        QTest::newRow("up, just over 32") << -5.0 << -32.5 << Action::ShowWeek;
+        QTest::newRow("up, exactly 32") << 0.0 << -32.0 << Action::NoSwipe;
+        QTest::newRow("diagonal, mostly sideways") << -80.0 << 60.0 << Action::NextPage;
+        QTest::newRow("diagonal, mostly upwards") << 60.0 << -80.0 << Action::ShowWeek;
+        QTest::newRow("short sideways drift does not switch the format") << 45.0 << 40.0 << Action::NoSwipe;
+        QTest::newRow("exactly diagonal counts as up or down") << 50.0 << 50.0 << Action::ShowMonth;
+        QTest::newRow("a tap") << 0.0 << 0.0 << Action::NoSwipe;
+    }
+
+    void swipesPageOrSwitchTheFormat()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(TodoCalendarController::SwipeAction, action);
+        QCOMPARE(TodoCalendarController::swipeAction(dx, dy), action);
+    }
+
     void loadedTasksAreListedUnderTheirLocalDay()
     {
         LogicHarness h; // now: Monday 9 March 2026, 00:05 in Asia/Shanghai

@@ -1,4 +1,5 @@
 #include "data/repositories/v2_repository.h"
+#include "features/todos/application/points_notifier.h"
 #include "features/todos/application/todos_notifier.h"
 #include "features/todos/presentation/menu/todo_deletion.h"
 #include "features/todos/presentation/menu/swipe_hint.h"
@@ -109,6 +110,35 @@ private slots:
         QCOMPARE(items[1][u"name"_s].toString(), u"跑步"_s);
         for (const QJsonValue& item : items)
             QCOMPARE(item[u"color"_s].toString(), colorToV2(blue));
+    }
+
+    void addSheetPresentsTheAwardBeforeClosing_data()
+    {
+        QTest::addColumn<int>("pointsDelta");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("points earned") << 2 << QStringList{u"award 1000→1200"_s, u"done"_s};
+        QTest::newRow("nothing earned") << 0 << QStringList{u"done"_s};
+    }
+
+    void addSheetPresentsTheAwardBeforeClosing()
+    {
+        QFETCH(int, pointsDelta);
+        QFETCH(QStringList, steps);
+        EditFixture f;
+        f.h.notifier(pointsProvider)->set(1000);
+        f.h.service.on(kCreate, FakeReply::json(201, QJsonObject{{u"items"_s, QJsonArray{v2Task(10, u"读书"_s)}},
+            {u"pointsDelta"_s, pointsDelta}, {u"points"_s, 10 + pointsDelta}}));
+        f.h.service.on(kEmoji, FakeReply::json(200, QJsonObject{{u"text"_s, u""_s}}));
+        QStringList seen;
+        AddTodoForm form(*f.h.container, [&seen](const AwardResult& award) {
+            seen.append(u"award %1→%2"_s.arg(award.pointsBefore).arg(award.pointsAfter));
+        });
+        connect(&form, &AddTodoForm::done, this, [&seen] { seen.append(u"done"_s); });
+        form.setText(u"读书"_s);
+
+        QVERIFY(run(form._submit()));
+
+        QCOMPARE(seen, steps);
     }
 
     void addSheetKeepsTheTextWhenItCannotSave_data()

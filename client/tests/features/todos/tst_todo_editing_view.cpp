@@ -238,6 +238,52 @@ private slots:
         calendar->setMonthFormat(true);
         s.snap(u"calendar-month"_s);
     }
+
+    void swipingTheCalendarPagesOrSwitchesTheFormat_data()
+    {
+        QTest::addColumn<QPointF>("by");
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<int>("focusMoved");
+        QTest::newRow("down shows the month") << QPointF(0, 120) << true << 0;
+        QTest::newRow("left pages a week on") << QPointF(-150, 10) << false << 7;
+        QTest::newRow("right pages a week back") << QPointF(150, -10) << false << -7;
+        QTest::newRow("a short drift does nothing") << QPointF(40, 30) << false << 0;
+    }
+
+    void swipingTheCalendarPagesOrSwitchesTheFormat()
+    {
+        QFETCH(QPointF, by);
+        QFETCH(bool, month);
+        QFETCH(int, focusMoved);
+        Scene s;
+        QVERIFY(s.tab);
+        s.h.service.on(u"GET /FocusItem"_s, FakeReply::json(200, QJsonArray{}));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+        QMetaObject::invokeMethod(s.tab, "calendarRequested");
+        QQuickItem* grid = nullptr;
+        QTRY_VERIFY((grid = findItem(s.window->contentItem(), "CalendarGrid")));
+        auto* calendar = findObject<TodoCalendarController>(s.window->contentItem());
+        QVERIFY(calendar);
+        QTRY_VERIFY(!calendar->loading());
+        const QDate focused = calendar->focusedDay();
+        // The page slides in first.
+        QQuickItem* stack = findItem(s.window->contentItem(), "StackView");
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        const QPointF from = grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 10));
+
+        QTest::mousePress(s.window.get(), Qt::LeftButton, {}, from.toPoint());
+        for (int step = 1; step <= 10; ++step) {
+            QTest::qWait(16);
+            QTest::mouseMove(s.window.get(), (from + by * step / 10.0).toPoint());
+        }
+        QTest::mouseRelease(s.window.get(), Qt::LeftButton, {}, (from + by).toPoint(), 16);
+
+        QTRY_COMPARE(calendar->focusedDay(), focused.addDays(focusMoved));
+        QCOMPARE(calendar->monthFormat(), month);
+        QTest::qWait(400); // a page that was not asked for would have turned by now
+        QCOMPARE(calendar->focusedDay(), focused.addDays(focusMoved));
+    }
 };
 
 QTEST_MAIN(TestTodoEditingView)

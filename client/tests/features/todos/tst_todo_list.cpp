@@ -1,3 +1,4 @@
+#include "features/todos/application/points_notifier.h"
 #include "features/todos/application/todos_notifier.h"
 #include "features/todos/presentation/todo_list_controller.h"
 #include "features/todos/presentation/todo_list_rules.h"
@@ -328,6 +329,41 @@ private slots:
         QCOMPARE(indexes, (IdIndexes{{3, 2}, {1, 1}, {2, 0}}));
     }
 
+    void droppingAListRowReordersItsSection_data()
+    {
+        QTest::addColumn<int>("listRow");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<IdIndexes>("expected");
+        // The list: now 1, 2, 3, the "later" header, later 4, 5, 6.
+        const IdIndexes unchanged {{1, 3}, {2, 2}, {3, 1}, {4, 3}, {5, 2}, {6, 1}};
+        QTest::newRow("bottom now row to the top")
+            << 2 << -2 << IdIndexes{{3, 2}, {1, 1}, {2, 0}, {4, 3}, {5, 2}, {6, 1}};
+        QTest::newRow("now row dragged into later stops at the end of now")
+            << 0 << 5 << IdIndexes{{2, 2}, {3, 1}, {1, 0}, {4, 3}, {5, 2}, {6, 1}};
+        QTest::newRow("later row dragged above its header stops at the top of later")
+            << 5 << -4 << IdIndexes{{1, 3}, {2, 2}, {3, 1}, {5, 2}, {4, 1}, {6, 0}};
+        QTest::newRow("the header is not a row") << 3 << 1 << unchanged;
+        QTest::newRow("dropped where it was") << 4 << 0 << unchanged;
+    }
+
+    void droppingAListRowReordersItsSection()
+    {
+        QFETCH(int, listRow);
+        QFETCH(int, rows);
+        QFETCH(IdIndexes, expected);
+        QList<Todo> todos = openTasks({1, 2, 3});
+        todos << task(4, 1, 3) << task(5, 1, 2) << task(6, 1, 1);
+        ListFixture f(todos);
+        f.list->toggleOrganising();
+
+        f.list->dropRow(listRow, rows);
+
+        IdIndexes indexes;
+        for (const Todo& todo : f.h.read(todosProvider).todos)
+            indexes.insert(*todo.id(), todo.index().value_or(-1));
+        QCOMPARE(indexes, expected);
+    }
+
     void deletingCheckedTasksIsUndoneInReverse_data()
     {
         QTest::addColumn<Ids>("checked");
@@ -490,6 +526,55 @@ private slots:
             QVERIFY(QJsonDocument(sent).toJson(QJsonDocument::Compact).contains("写周报 买菜"));
             QVERIFY(QJsonDocument(sent).toJson(QJsonDocument::Compact).contains("#FFFF7A6B"));
         }
+    }
+
+    void quickAddPresentsItsAwardOnce_data()
+    {
+        QTest::addColumn<int>("pointsDelta");
+        QTest::addColumn<QList<AwardResult>>("presented");
+        QTest::newRow("points earned") << 2 << QList<AwardResult>{{1000, 1200, 100, false, false}};
+        QTest::newRow("nothing earned") << 0 << QList<AwardResult>{};
+    }
+
+    void quickAddPresentsItsAwardOnce()
+    {
+        QFETCH(int, pointsDelta);
+        QFETCH(QList<AwardResult>, presented);
+        QList<AwardResult> awards;
+        TodoListController::Ports ports;
+        ports.presentAward = [&awards](const AwardResult& award) { awards.append(award); };
+        ListFixture f({}, ports);
+        f.h.notifier(pointsProvider)->set(1000);
+        f.h.service.on(u"POST /api/v2/tasks"_s, FakeReply::json(201, QJsonObject{
+            {u"items"_s, QJsonArray{v2Task(9, u"写周报"_s)}}, {u"pointsDelta"_s, pointsDelta},
+            {u"points"_s, 10 + pointsDelta}}));
+        f.h.service.on(u"POST /api/v2/ai/emoji"_s, FakeReply::json(200, QJsonObject{{u"text"_s, u""_s}}));
+
+        QVERIFY(run(f.list->_submitQuickAdd(u"写周报"_s)));
+
+        QCOMPARE(awards, presented);
+        QCOMPARE(f.snacks.current()->title(), u"已添加"_s);
+    }
+
+    void swipingRightPresentsTheCompletionAward()
+    {
+        QList<AwardResult> awards;
+        TodoListController::Ports ports;
+        ports.presentAward = [&awards](const AwardResult& award) { awards.append(award); };
+        ListFixture f(openTasks({1, 2}), ports);
+        f.h.notifier(pointsProvider)->set(500);
+        QJsonObject completed = v2Task(1, u"任务1"_s);
+        completed.insert(u"completedAt"_s, u"2026-03-09T00:10:00+08:00"_s);
+        f.h.service.on(u"POST /api/v2/tasks/1/complete"_s, FakeReply::json(200, completion(completed, 37,
+            QJsonArray{QJsonObject{{u"delta"_s, 5}, {u"reason"_s, u"task"_s}}})));
+        f.h.service.on(u"POST /FocusItem/setfocus"_s, FakeReply::empty(200));
+
+        QVERIFY(run(f.list->_swipe(1, true)));
+
+        QCOMPARE(awards.size(), 1);
+        QCOMPARE(awards[0].pointsBefore, 500);
+        QCOMPARE(awards[0].pointsAfter, 3700);
+        QVERIFY(awards[0].taskCompleted);
     }
 
     void failedQuickAddReportsAndKeepsNothing()

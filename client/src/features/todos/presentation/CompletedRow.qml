@@ -6,14 +6,15 @@ import Tandrel.Widgets
 RowLayout {
     id: root
 
-    required property int todoId
-    required property string title
-    required property string emoji
-    required property bool daily
-    required property string completedLabel
+    property int todoId: -1
+    property string title: ""
+    property string emoji: ""
+    property bool daily: false
+    property string completedLabel: ""
 
     signal menuRequested(int todoId, Item anchor, real x, real y)
 
+    objectName: "completedRow"
     spacing: 8
 
     Text {

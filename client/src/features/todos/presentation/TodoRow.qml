@@ -8,18 +8,21 @@ import Tandrel.Widgets
 Item {
     id: root
 
-    required property int index
-    required property int todoId
-    required property string title
-    required property string emoji
-    required property bool pending
-    required property color taskColor
-    required property bool dimmed
-    required property bool daily
-    required property bool checked
-    required property TodoListController controller
+    objectName: "todoRow"
+
+    // The row's place in the list model, which a drop is reported with.
+    property int listIndex: -1
+    property int todoId: -1
+    property string title: ""
+    property string emoji: ""
+    property bool pending: false
+    property color taskColor: "transparent"
+    property bool dimmed: false
+    property bool daily: false
+    property bool checked: false
+    property TodoListController controller
     // 0: "now", 1: "later".
-    required property int section
+    property int section: 0
     property bool selectedRow: false
 
     signal openRequested(int todoId)
@@ -28,10 +31,20 @@ Item {
 
     readonly property bool organising: controller.organising
     readonly property real offset: card.x
+    readonly property bool dragging: dragHandle.active
     property bool waiting: false
+    // Set while the card is put back without animation.
+    property bool resetting: false
+
+    // The list reuses this row for another task: no swipe may be left over from the previous one.
+    function recycle() {
+        resetting = true;
+        waiting = false;
+        card.x = 0;
+        resetting = false;
+    }
 
     implicitHeight: card.implicitHeight
-    z: dragHandle.active ? 2 : 0
 
     // What the swipe uncovers behind the card.
     Rectangle {
@@ -75,7 +88,7 @@ Item {
         clip: true
 
         Behavior on x {
-            enabled: !swipe.active
+            enabled: !swipe.active && !root.resetting
             NumberAnimation {
                 duration: (NeoMotion.reduced ? 0 : 200)
                 easing.type: Easing.OutCubic
@@ -118,6 +131,7 @@ Item {
             NeoIcon {
                 id: handle
 
+                objectName: "dragHandle"
                 visible: root.organising
                 name: "tune"
                 Accessible.role: Accessible.Button
@@ -132,7 +146,7 @@ Item {
                         if (active)
                             return;
                         const rows = Math.round(translation.y / Math.max(1, root.height + 8));
-                        root.controller.moveRow(root.section, root.index, root.index + rows);
+                        root.controller.dropRow(root.listIndex, rows);
                     }
                 }
             }

@@ -2,16 +2,20 @@
 
 #include "core/detach.h"
 #include "core/core_providers.h"
+#include "core/services/sound_service.h"
 #include "core/state/screen_container.h"
 #include "data/repositories/v2_repository.h"
 #include "features/todos/application/emoji_pending_notifier.h"
 #include "features/todos/application/todos_notifier.h"
+#include "features/todos/presentation/detail/todo_award.h"
 #include "features/todos/presentation/menu/todo_deletion.h"
 #include "features/todos/presentation/todo_list_rules.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+
+#include <algorithm>
 
 namespace tandrel {
 
@@ -101,7 +105,7 @@ void TodoListController::toggleOrganising()
     m_organising = !m_organising;
     _setChecked({});
     emit organisingChanged();
-    emit expandedChanged();
+    _expandedChanged();
 }
 
 void TodoListController::toggleChecked(qint64 id)
@@ -129,12 +133,19 @@ void TodoListController::toggleLaterExpanded()
     if (m_organising)
         return;
     m_laterExpanded = !m_laterExpanded;
-    emit expandedChanged();
+    _expandedChanged();
 }
 
 void TodoListController::toggleDoneExpanded()
 {
     m_doneExpanded = !m_doneExpanded;
+    _expandedChanged();
+}
+
+void TodoListController::_expandedChanged()
+{
+    m_list.setOpen(TodoListModel::Later, laterOpen());
+    m_list.setOpen(TodoListModel::Done, m_doneExpanded);
     emit expandedChanged();
 }
 
@@ -146,6 +157,15 @@ void TodoListController::moveRow(int section, int from, int to)
     QHash<qint64, qint64> indexes = reorderedIndexes(model.todos(), from, to);
     if (!indexes.isEmpty())
         detach(m_container->notifier(todosProvider)->reorder(std::move(indexes)));
+}
+
+void TodoListController::dropRow(int listRow, int rows)
+{
+    const TodoListModel::Place from = m_list.place(listRow);
+    if (from.sectionRow < 0 || from.section == TodoListModel::Done)
+        return;
+    const int last = (from.section == TodoListModel::Now ? m_now : m_later).count() - 1;
+    moveRow(from.section, from.sectionRow, std::clamp(from.sectionRow + rows, 0, last));
 }
 
 void TodoListController::swipe(qint64 id, bool towardsEnd)
@@ -177,18 +197,22 @@ QCoro::Task<bool> TodoListController::_completeTodoFlow(Todo todo)
     if (m_ports.completeTodoFlow)
         co_return co_await m_ports.completeTodoFlow(std::move(todo));
     QPointer<TodoListController> self(this);
-    auto notifier = m_container->notifier(todosProvider);
-    try {
-        const CompleteTodoResult result = co_await notifier->completeTodo(std::move(todo));
+    CompletionScreen screen;
+    screen.context = this;
+    screen.messenger = messenger();
+    screen.presentAward = [self](const AwardResult& award) {
         if (self)
-            emit awardEarned(result.award.pointsBefore, result.award.pointsAfter);
-        co_return true;
-    } catch (const std::exception& error) {
-        qCWarning(lcTodoList) << "complete:" << error.what();
-    }
-    if (self)
-        _snack(QStringLiteral("完成失败"), QStringLiteral("请检查网络后重试"), true);
-    co_return false;
+            self->_presentAward(award);
+    };
+    co_return co_await completeTodoFlow(*m_container, std::move(todo), std::move(screen));
+}
+
+void TodoListController::_presentAward(const AwardResult& award)
+{
+    if (m_ports.presentAward)
+        m_ports.presentAward(award);
+    else
+        presentAward(this, m_container->read(soundServiceProvider), award);
 }
 
 void TodoListController::deleteChecked()
@@ -242,14 +266,15 @@ QCoro::Task<bool> TodoListController::_submitQuickAdd(QString text)
         co_return ok;
     m_adding = false;
     emit addingChanged();
+    // The field clears and takes the focus back before the snack and the award show.
+    emit quickAddFinished(ok);
     if (ok) {
         _snack(QStringLiteral("已添加"), QString(), false, true);
-        if (const std::optional<AwardResult>& award = notifier->lastCreateAward())
-            emit awardEarned(award->pointsBefore, award->pointsAfter);
+        if (const std::optional<AwardResult> award = notifier->lastCreateAward())
+            _presentAward(*award);
     } else {
         _snack(QStringLiteral("保存失败"), QStringLiteral("请检查网络后重试"), true);
     }
-    emit quickAddFinished(ok);
     co_return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "core/state/subscription.h"
 #include "data/models/todo.h"
 #include "features/todos/application/award_result.h"
+#include "features/todos/presentation/todo_list_model.h"
 #include "features/todos/presentation/todo_section_model.h"
 #include "shared/widgets/neo_snacks.h"
 
@@ -33,6 +34,8 @@ class TodoListController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tandrel::TodoSectionModel* laterModel READ laterModel CONSTANT)
     // Completed tasks, newest first.
     Q_PROPERTY(tandrel::TodoSectionModel* doneModel READ doneModel CONSTANT)
+    // The three sections with their headers, as the list view draws them.
+    Q_PROPERTY(tandrel::TodoListModel* listModel READ listModel CONSTANT)
     // A fetch from the service is running.
     Q_PROPERTY(bool loading READ loading NOTIFY listChanged)
     // The last fetch failed: the list shows the cached tasks.
@@ -67,6 +70,8 @@ public:
     struct Ports {
         // Completes the task and presents its award; true when it was completed.
         std::function<QCoro::Task<bool>(Todo)> completeTodoFlow;
+        // Points animation, confetti and sound for an award.
+        std::function<void(const AwardResult&)> presentAward;
     };
 
     explicit TodoListController(QObject* parent = nullptr);
@@ -77,6 +82,7 @@ public:
     TodoSectionModel* nowModel() { return &m_now; }
     TodoSectionModel* laterModel() { return &m_later; }
     TodoSectionModel* doneModel() { return &m_done; }
+    TodoListModel* listModel() { return &m_list; }
     bool loading() const { return m_loading; }
     bool offline() const { return m_offline; }
     bool showSkeleton() const { return m_loading && m_empty; }
@@ -100,6 +106,9 @@ public:
     Q_INVOKABLE void toggleDoneExpanded();
     // A row of the "now" (0) or "later" (1) section was dropped at a new position.
     Q_INVOKABLE void moveRow(int section, int from, int to);
+    // The row at `listRow` of the list model was dragged `rows` rows down (up when negative); it stays in
+    // its section, at the section's first or last place at most.
+    Q_INVOKABLE void dropRow(int listRow, int rows);
     // A row crossed the swipe threshold: to the end (complete) or to the start (postpone or bring back).
     // Answers with swipeDecided(id, accepted).
     Q_INVOKABLE void swipe(qint64 id, bool towardsEnd);
@@ -135,15 +144,15 @@ signals:
     void swipeDecided(qint64 id, bool accepted);
     void refreshed();
     void quickAddFinished(bool ok);
-    // A creation earned points: the screen presents them.
-    void awardEarned(qint64 pointsBefore, qint64 pointsAfter);
 
 private:
     void start();
     void _sync();
     void _setChecked(QSet<qint64> ids);
+    void _expandedChanged();
     void _snack(const QString& title, const QString& message, bool isError, bool isSuccess = false);
     QCoro::Task<bool> _completeTodoFlow(Todo todo);
+    void _presentAward(const AwardResult& award);
     NeoSnackQueue* messenger();
 
     state::Container* m_container = nullptr;
@@ -154,6 +163,7 @@ private:
     TodoSectionModel m_now;
     TodoSectionModel m_later;
     TodoSectionModel m_done;
+    TodoListModel m_list {&m_now, &m_later, &m_done};
     bool m_loading = false;
     bool m_offline = false;
     bool m_empty = true;

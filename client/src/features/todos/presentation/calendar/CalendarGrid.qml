@@ -138,12 +138,14 @@ Item {
             onActiveChanged: {
                 if (active)
                     return
-                const dx = centroid.position.x - centroid.pressPosition.x
-                const dy = centroid.position.y - centroid.pressPosition.y
-                if (Math.abs(dx) > Math.abs(dy) && Math.abs(dx) > 48)
-                    root._page(dx < 0 ? 1 : -1)
-                else if (Math.abs(dy) > 32)
-                    root.controller.monthFormat = dy > 0
+                const action = root.controller.swipeAction(centroid.position.x - centroid.pressPosition.x,
+                                                           centroid.position.y - centroid.pressPosition.y)
+                if (action === TodoCalendarController.NextPage)
+                    root._page(1)
+                else if (action === TodoCalendarController.PreviousPage)
+                    root._page(-1)
+                else if (action !== TodoCalendarController.NoSwipe)
+                    root.controller.monthFormat = action === TodoCalendarController.ShowMonth
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tandrel {
 
@@ -66,6 +67,19 @@ double calendarRowHeight(double textScale)
 double calendarWeekdayLabelHeight(double textScale)
 {
     return 20 * std::clamp(textScale, 1.0, 2.0);
+}
+
+TodoCalendarController::SwipeAction TodoCalendarController::swipeAction(double dx, double dy)
+{
+    // The longer axis alone decides, so a short sideways swipe that drifts never switches the format.
+    if (std::abs(dx) > std::abs(dy)) {
+        if (std::abs(dx) <= 48)
+            return NoSwipe;
+        return dx < 0 ? NextPage : PreviousPage;
+    }
+    if (std::abs(dy) <= 32)
+        return NoSwipe;
+    return dy > 0 ? ShowMonth : ShowWeek;
 }
 
 CalendarDayModel::CalendarDayModel(QObject* parent) : QAbstractListModel(parent) { }

@@ -103,6 +103,16 @@ class TodoCalendarController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tandrel::TodoSectionModel* dayTodos READ dayTodos CONSTANT)
 
 public:
+    // What a swipe over the grid asks for.
+    enum SwipeAction {
+        NoSwipe,
+        NextPage, // swiped to the left
+        PreviousPage, // swiped to the right
+        ShowMonth, // swiped down
+        ShowWeek, // swiped up
+    };
+    Q_ENUM(SwipeAction)
+
     explicit TodoCalendarController(QObject* parent = nullptr);
     // For tests: loads at once.
     explicit TodoCalendarController(state::Container& container, QObject* parent = nullptr);
@@ -128,6 +138,9 @@ public:
     Q_INVOKABLE void page(int delta);
     // A line's menu reopened the task or staged its deletion: it leaves the page for good.
     Q_INVOKABLE void removeTodo(qint64 todoId);
+    // A swipe that moved by (dx, dy): mostly sideways and over 48 pages, otherwise over 32 up or down
+    // switches between week and month.
+    Q_INVOKABLE static SwipeAction swipeAction(double dx, double dy);
     Q_INVOKABLE static double rowHeight(double textScale) { return calendarRowHeight(textScale); }
     Q_INVOKABLE static double weekdayLabelHeight(double textScale) { return calendarWeekdayLabelHeight(textScale); }
 

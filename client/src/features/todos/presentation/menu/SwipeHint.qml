@@ -7,8 +7,12 @@ import Tandrel.Widgets
 Rectangle {
     id: root
 
+    // The place wants the hint (there are rows to swipe); it still shows only until "知道了".
+    property bool wanted: true
+
+    objectName: "swipeHint"
     implicitHeight: row.implicitHeight + 16
-    visible: hint.visible
+    visible: wanted && hint.visible
     radius: 10
     color: NeoColors.sunken
 

@@ -1,9 +1,11 @@
 #include "features/todos/presentation/sheets/todo_sheets.h"
 
 #include "core/detach.h"
+#include "core/services/sound_service.h"
 #include "core/state/screen_container.h"
 #include "features/todos/application/subtask_tree.h"
 #include "features/todos/application/todos_notifier.h"
+#include "features/todos/presentation/detail/todo_award.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/neo_dialogs.h"
 
@@ -115,8 +117,9 @@ QCoro::Task<bool> editStepsAsText(QObject* context, Todo todo)
 
 AddTodoForm::AddTodoForm(QObject* parent) : QObject(parent), m_color(kInitialAddColor) { }
 
-AddTodoForm::AddTodoForm(state::Container& container, QObject* parent)
-    : QObject(parent), m_container(&container), m_color(kInitialAddColor)
+AddTodoForm::AddTodoForm(state::Container& container, std::function<void(const AwardResult&)> presentAward,
+    QObject* parent)
+    : QObject(parent), m_container(&container), m_presentAward(std::move(presentAward)), m_color(kInitialAddColor)
 {
 }
 
@@ -164,14 +167,22 @@ QCoro::Task<bool> AddTodoForm::_submit()
     if (!self)
         co_return ok;
     if (ok) {
-        if (const std::optional<AwardResult>& award = notifier->lastCreateAward())
-            showPointAnimation(this, award->pointsBefore, award->pointsAfter);
+        if (const std::optional<AwardResult> award = notifier->lastCreateAward())
+            _presentAward(*award);
         emit done();
     } else {
         _setSaving(false);
         _setError(QStringLiteral("保存失败，请检查网络后重试"));
     }
     co_return ok;
+}
+
+void AddTodoForm::_presentAward(const AwardResult& award)
+{
+    if (m_presentAward)
+        m_presentAward(award);
+    else
+        presentAward(this, m_container->read(soundServiceProvider), award);
 }
 
 void AddTodoForm::_setError(const QString& error)

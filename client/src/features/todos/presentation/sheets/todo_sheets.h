@@ -2,6 +2,7 @@
 
 #include "core/state/container.h"
 #include "data/models/todo.h"
+#include "features/todos/application/award_result.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace tandrel {
@@ -51,8 +53,9 @@ class AddTodoForm : public QObject, public QQmlParserStatus {
 
 public:
     explicit AddTodoForm(QObject* parent = nullptr);
-    // For tests.
-    explicit AddTodoForm(state::Container& container, QObject* parent = nullptr);
+    // For tests: `presentAward` stands in for the points animation, confetti and sound.
+    explicit AddTodoForm(state::Container& container,
+        std::function<void(const AwardResult&)> presentAward = {}, QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -75,16 +78,16 @@ signals:
     void colorChanged();
     void errorChanged();
     void savingChanged();
-    // The tasks were created: the sheet closes.
+    // The tasks were created (and their award presented): the sheet closes.
     void done();
-    // The creation earned points (hundredths), presented before the sheet closes.
-    void awardEarned(qint64 pointsBefore, qint64 pointsAfter);
 
 private:
     void _setError(const QString& error);
     void _setSaving(bool saving);
+    void _presentAward(const AwardResult& award);
 
     state::Container* m_container = nullptr;
+    std::function<void(const AwardResult&)> m_presentAward;
     QString m_text;
     QString m_color;
     QString m_error;
