@@ -1,7 +1,8 @@
 #include "core/services/qt_audio_backend.h"
 
 #include <QAudioOutput>
-#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QMediaPlayer>
 
 #include <chrono>
@@ -14,6 +15,9 @@ namespace {
 
 // Longer than any of our short files takes to open, short enough not to hold a sound back for good.
 constexpr std::chrono::milliseconds loadTimeout = 5s;
+// The player is polled while it loads: an awaited status signal that fires twice before the first is handled
+// resumes the waiting coroutine a second time, after it has moved on.
+constexpr std::chrono::milliseconds loadPoll = 15ms;
 
 bool isReady(QMediaPlayer::MediaStatus status)
 {
@@ -56,9 +60,11 @@ public:
             m_player->setSource(QUrl()); // the same address again would not be reloaded
         m_asset = asset;
         m_player->setSource(m_soundFolder.resolved(QUrl(asset)));
+        const QDeadlineTimer deadline(loadTimeout);
         while (!m_disposed && m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-            if (!co_await qCoro(m_player.get(), &QMediaPlayer::mediaStatusChanged, loadTimeout))
+            if (deadline.hasExpired())
                 throw AudioError("loading " + asset.toStdString() + " timed out");
+            co_await QCoro::sleepFor(loadPoll);
         }
         requireLive();
         if (!isReady(m_player->mediaStatus()))

@@ -1,12 +1,17 @@
 #include "core/services/tts_service.h"
 
+#include "core/run_on_thread.h"
 #include "core/services/services_logging.h"
 #include "core/state/container.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTextToSpeech>
+#include <QThread>
 #include <QVoice>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +22,10 @@ namespace {
 
 constexpr double speechRate = 0.5;
 constexpr double speechVolume = 1.0;
+// No answer from the speech server within this time leaves the task to be read without speech.
+constexpr std::chrono::seconds speechStartLimit{4};
+// How long closing waits for a speech thread that may be stuck in the speech server.
+constexpr std::chrono::seconds speechStopLimit{2};
 
 // speech-dispatcher with espeak-ng files no voice under a Chinese locale; this one reads Chinese
 // characters in Mandarin (the plain Mandarin voice reads out tone numbers).
@@ -33,67 +42,94 @@ bool isSilent(QStringView text)
 
 } // namespace
 
-PluginTtsEngine::PluginTtsEngine() = default;
+struct PluginTtsEngine::Home {
+    std::unique_ptr<QTextToSpeech> speech;
 
-PluginTtsEngine::~PluginTtsEngine() = default;
-
-void PluginTtsEngine::createSpeech()
-{
-    m_speech = std::make_unique<QTextToSpeech>();
-    QObject::connect(m_speech.get(), &QTextToSpeech::errorOccurred, m_speech.get(),
-                     [](QTextToSpeech::ErrorReason, const QString& message) {
-                         qCDebug(lcFeedback) << "Speech failed:" << message;
-                     });
-}
-
-void PluginTtsEngine::selectChineseVoice()
-{
-    const QList<QLocale> locales = m_speech->availableLocales();
-    for (const QLocale& locale : locales) {
-        if (locale.language() == QLocale::Chinese && locale.territory() == QLocale::China) {
-            m_speech->setLocale(locale);
-            return;
-        }
+    // Kept only once it is usable, so that a failed start is tried again next time.
+    void create()
+    {
+        auto made = std::make_unique<QTextToSpeech>();
+        QObject::connect(made.get(), &QTextToSpeech::errorOccurred, made.get(),
+                         [](QTextToSpeech::ErrorReason, const QString& message) {
+                             qCDebug(lcFeedback) << "Speech failed:" << message;
+                         });
+        if (made->state() == QTextToSpeech::Error)
+            throw std::runtime_error("the speech engine is not available: " + made->errorString().toStdString());
+        selectChineseVoice(*made);
+        made->setRate(speechRate);
+        made->setVolume(speechVolume);
+        // An audio category exists only on mobile platforms; there is nothing to set here.
+        speech = std::move(made);
     }
-    for (const QLocale& locale : locales) {
-        m_speech->setLocale(locale);
-        for (const QVoice& voice : m_speech->availableVoices()) {
-            if (voice.name() == mandarinVoiceName) {
-                m_speech->setVoice(voice);
+
+    static void selectChineseVoice(QTextToSpeech& speech)
+    {
+        const QList<QLocale> locales = speech.availableLocales();
+        for (const QLocale& locale : locales) {
+            if (locale.language() == QLocale::Chinese && locale.territory() == QLocale::China) {
+                speech.setLocale(locale);
                 return;
             }
         }
+        for (const QLocale& locale : locales) {
+            speech.setLocale(locale);
+            for (const QVoice& voice : speech.availableVoices()) {
+                if (voice.name() == mandarinVoiceName) {
+                    speech.setVoice(voice);
+                    return;
+                }
+            }
+        }
+        throw std::runtime_error("no Chinese voice is installed");
     }
-    throw std::runtime_error("no Chinese voice is installed");
+};
+
+PluginTtsEngine::PluginTtsEngine() = default;
+
+PluginTtsEngine::~PluginTtsEngine()
+{
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(m_context, [home = m_home] { home->speech.reset(); }, Qt::QueuedConnection);
+    m_context->deleteLater();
+    m_thread->quit();
+    // A thread still waiting on a hung speech server cannot be stopped; the process ending takes it down.
+    if (!m_thread->wait(QDeadlineTimer(speechStopLimit)))
+        (void)m_thread.release();
 }
 
 QCoro::Task<> PluginTtsEngine::ensureInitialized()
 {
     if (m_initialized)
         co_return;
-    if (!m_speech)
-        createSpeech();
-    if (m_speech->state() == QTextToSpeech::Error)
-        throw std::runtime_error("the speech engine is not available: " + m_speech->errorString().toStdString());
-    selectChineseVoice();
-    m_speech->setRate(speechRate);
-    m_speech->setVolume(speechVolume);
-    // An audio category exists only on mobile platforms; there is nothing to set here.
+    if (!m_thread) {
+        m_home = std::make_shared<Home>();
+        m_thread = std::make_unique<QThread>();
+        m_thread->setObjectName(u"speech"_s);
+        m_context = new QObject;
+        m_context->moveToThread(m_thread.get());
+        m_thread->start();
+    }
+    const std::function<void()> create = [home = m_home] {
+        if (!home->speech)
+            home->create();
+    };
+    co_await runOnThread(m_context, create, speechStartLimit);
     m_initialized = true;
 }
 
 QCoro::Task<> PluginTtsEngine::speak(QString text)
 {
-    if (!m_speech)
+    if (!m_initialized)
         throw std::logic_error("speech before the engine was initialised");
-    m_speech->say(text);
+    QMetaObject::invokeMethod(m_context, [home = m_home, text] { home->speech->say(text); }, Qt::QueuedConnection);
     co_return;
 }
 
 QCoro::Task<> PluginTtsEngine::stop()
 {
-    if (m_speech)
-        m_speech->stop();
+    if (m_initialized)
+        QMetaObject::invokeMethod(m_context, [home = m_home] { home->speech->stop(); }, Qt::QueuedConnection);
     co_return;
 }
 

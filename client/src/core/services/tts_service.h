@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QTextToSpeech;
+class QThread;
 
 namespace tandrel {
 
@@ -21,8 +21,9 @@ public:
     virtual QCoro::Task<> stop() = 0;
 };
 
-// Speech through Qt TextToSpeech. Making the speech object connects to the speech server, which takes
-// seconds with speech-dispatcher, so it is made on the first ensureInitialized(), never at start-up.
+// Speech through Qt TextToSpeech, on a thread of its own: making the speech object connects to the speech
+// server, which takes seconds with speech-dispatcher and never returns when that server hangs, so it is made
+// there on the first ensureInitialized(), never at start-up, and given a time limit.
 class PluginTtsEngine final : public TtsEngine {
 public:
     PluginTtsEngine();
@@ -33,10 +34,12 @@ public:
     QCoro::Task<> stop() override;
 
 private:
-    void createSpeech();
-    void selectChineseVoice();
+    // What lives on the speech thread; only that thread touches it.
+    struct Home;
 
-    std::unique_ptr<QTextToSpeech> m_speech;
+    std::unique_ptr<QThread> m_thread;
+    QObject* m_context = nullptr; // lives on m_thread
+    std::shared_ptr<Home> m_home;
     bool m_initialized = false;
 };
 
