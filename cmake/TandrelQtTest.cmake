@@ -12,10 +12,13 @@ function(tandrel_add_qt_test name)
   tandrel_suppress_known_leaks(${name})
 endfunction()
 
-# Libraries that keep process-wide objects until exit would otherwise fail every sanitizer run.
+# Libraries that keep process-wide objects until exit would otherwise fail every sanitizer run. Qt's libraries
+# have no frame pointers, so the leak's stack is only complete, and a suppression by Qt's frames only matches,
+# with the slow unwinder.
 function(tandrel_suppress_known_leaks test)
   if(TANDREL_SANITIZE)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+      "ASAN_OPTIONS=fast_unwind_on_malloc=0")
   endif()
 endfunction()
