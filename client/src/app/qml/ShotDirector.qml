@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tandrel.App
 import Tandrel.Widgets
 import Tandrel.Auth
+import Tandrel.Focus
 
 // Drives the window into a named screen for scripts/screenshot: `tandrel --screenshot FILE -- scene=NAME`.
 // Only loaded when such an argument is given.
@@ -10,7 +11,16 @@ Item {
     id: root
 
     property StackView pages: null
-    property int screenshotDelay: 1500
+    // The wait before the picture, as given to the program (`--screenshot-delay MS`).
+    readonly property int screenshotDelay: {
+        const at = Qt.application.arguments.indexOf("--screenshot-delay")
+        return at >= 0 ? parseInt(Qt.application.arguments[at + 1]) : 1500
+    }
+    // A focus scene: the task to open focus on, and what to do with the screen's controller once it is there.
+    property string focusTask: ""
+    property var focusReady: null
+    property bool focusLaunched: false
+    property FocusController focusController: null
     readonly property string scene: {
         const argument = Qt.application.arguments.find(a => a.startsWith("scene="))
         return argument ? argument.substring(6) : ""
@@ -38,6 +48,13 @@ Item {
     function fill(page, values) {
         for (const name in values)
             find(page, name).text = values[name]
+    }
+
+    // Opens focus on the task named `name` the way the task list does, as soon as the list holds it.
+    function openFocus(name, ready) {
+        focusTask = name
+        focusReady = ready
+        focusWait.start()
     }
 
     function act() {
@@ -94,7 +111,65 @@ Item {
         case "points":
             NeoUi.points(root, 0, 1500)
             break
+        case "focus-3":
+            openFocus("整理书桌", controller => controller.toggleTimer())
+            break
+        case "focus-3-timer-hidden":
+            openFocus("整理书桌", null)
+            break
+        case "focus-strike":
+            // In slow motion the slash stays in the air for seconds: the picture catches it whatever the
+            // exact moment.
+            openFocus("写周报", controller => {
+                controller.setBattleTimeScale(200)
+                focusController = controller
+                strikeSoon.start()
+            })
+            break
+        case "focus-victory":
+            openFocus("倒垃圾", null)
+            break
+        case "focus-claimed":
+            openFocus("买牛奶", null)
+            break
+        case "focus-13":
+            openFocus("复习单词", null)
+            break
+        case "focus-missing":
+            pages.push(focusPage, { todoId: 987654321 })
+            break
         }
+    }
+
+    Timer {
+        id: focusWait
+
+        interval: 100
+        repeat: true
+        onTriggered: {
+            if (!root.focusLaunched) {
+                const id = ShotScenes.todoIdNamed(root, root.focusTask)
+                if (id >= 0) {
+                    root.focusLaunched = true
+                    FocusLauncher.start(root.home(), id, false)
+                }
+                return
+            }
+            const controller = ShotScenes.focusControllerOf(root.pages.currentItem)
+            if (controller && !root.pages.busy) {
+                stop()
+                if (root.focusReady)
+                    root.focusReady(controller)
+            }
+        }
+    }
+
+    // The strike waits for the first monster to have risen.
+    Timer {
+        id: strikeSoon
+
+        interval: 500
+        onTriggered: root.focusController.strike()
     }
 
     Timer {
@@ -102,6 +177,12 @@ Item {
         // The points animation is taken mid-flight; every other scene has settled by the picture.
         interval: root.scene === "points" ? root.screenshotDelay - 380 : 600
         onTriggered: root.act()
+    }
+
+    Component {
+        id: focusPage
+
+        FocusPage {}
     }
 
     Component {

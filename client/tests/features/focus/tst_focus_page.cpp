@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -20,6 +21,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <algorithm>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_ThemePlugin)
@@ -65,9 +67,36 @@ public:
     QCoro::Task<> stop() override { co_return; }
 };
 
-// The focus page in a window of its own, over the logic harness.
+// The first visible item under `item` whose `name` property reads `value`.
+QQuickItem* findBy(QQuickItem* item, const char* name, const QString& value)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->property(name).toString() == value)
+            return child;
+        if (QQuickItem* found = findBy(child, name, value))
+            return found;
+    }
+    return nullptr;
+}
+
+// The first item under `item` of the QML type `type`.
+QQuickItem* findType(QQuickItem* item, const QString& type)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (QString::fromLatin1(child->metaObject()->className()).startsWith(type + u'_'))
+            return child;
+        if (QQuickItem* found = findType(child, type))
+            return found;
+    }
+    return nullptr;
+}
+
+// The focus page in a window of its own, over the logic harness; `stacked`: as the first page of a StackView,
+// the way the application shows it.
 struct Page {
-    explicit Page(const QJsonObject& json)
+    explicit Page(const QJsonObject& json, bool stacked = false)
     {
         AppConfig config = AppConfig::fromBuild();
         config.serviceUrl = h.service.url().toString();
@@ -84,16 +113,31 @@ struct Page {
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setColor(QColor(0xF6, 0xF1, 0xE7));
         view.resize(420, 860);
+        if (stacked) {
+            QQmlComponent component(view.engine());
+            component.setData("import QtQuick.Controls\nimport Tandrel.Focus\n"
+                              "StackView { initialItem: FocusPage { todoId: 1 } }",
+                QUrl());
+            stack.reset(qobject_cast<QQuickItem*>(component.create()));
+            if (stack == nullptr)
+                qWarning() << component.errors();
+            return;
+        }
         view.setInitialProperties({{u"todoId"_s, 1}});
         view.setSource(QUrl(u"qrc:/qt/qml/Tandrel/Focus/FocusPage.qml"_s));
     }
 
     bool open()
     {
-        if (view.status() != QQuickView::Ready)
+        QQuickItem* root = stack ? stack.get() : view.rootObject();
+        if (root == nullptr)
             return false;
+        if (stack) {
+            stack->setParentItem(view.contentItem());
+            stack->setSize(view.size());
+        }
         view.show();
-        controller = view.rootObject()->findChild<FocusController*>();
+        controller = root->findChild<FocusController*>();
         return QTest::qWaitForWindowExposed(&view) && controller != nullptr;
     }
 
@@ -106,6 +150,7 @@ struct Page {
 
     LogicHarness h;
     QQuickView view;
+    std::unique_ptr<QQuickItem> stack;
     FocusController* controller = nullptr;
 };
 
@@ -116,6 +161,7 @@ class TestFocusPage : public QObject {
 
 private slots:
     void initTestCase() { buildAppTheme(QString()); }
+    void cleanup() { NeoMotion::instance()->setReduced(false); }
 
     void drawsEachState_data()
     {
@@ -149,6 +195,60 @@ private slots:
         for (const QString& text : texts)
             QVERIFY2(shows(page.view.rootObject(), text), qPrintable(text));
         page.shoot(QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // "任务详情" opens the task page over the focus screen in its from-focus form: going back returns to the
+    // battle and keeps the task as the focus task.
+    void detailActionOpensTheTaskPageFromFocus()
+    {
+        Page page(task(3, 1), true);
+        QVERIFY(page.open());
+        QQuickItem* focusPage = page.stack->property("currentItem").value<QQuickItem*>();
+        QQuickItem* action = findBy(focusPage, "tooltip", u"任务详情"_s);
+        QVERIFY(action);
+        QTRY_VERIFY(page.stack->property("busy").toBool() == false);
+
+        QTest::mouseClick(&page.view, Qt::LeftButton, {},
+            action->mapToScene(QPointF(action->width() / 2, action->height() / 2)).toPoint());
+        QTRY_COMPARE(page.stack->property("depth").toInt(), 2);
+        auto* detail = page.stack->property("currentItem").value<QQuickItem*>();
+        QVERIFY(QString::fromLatin1(detail->metaObject()->className()).startsWith(u"TodoPage"_s));
+        QCOMPARE(detail->property("todoId").toInt(), 1);
+        QVERIFY(detail->property("fromFocus").toBool());
+        QTRY_VERIFY(shows(detail, u"写周报"_s));
+
+        QVERIFY(QMetaObject::invokeMethod(detail, "back"));
+        QTRY_COMPARE(page.stack->property("depth").toInt(), 1);
+        QCOMPARE(page.stack->property("currentItem").value<QQuickItem*>(), focusPage);
+        QTest::qWait(300); // past the delay after which a page not opened from focus clears the focus task
+        QCOMPARE(page.h.service.countOf(u"POST /FocusItem/setfocus"_s), 0);
+        QCOMPARE(page.controller->monsterName(), u"打开文档"_s);
+    }
+
+    // A struck step's award is presented the shared way: its confetti bursts over the focus page, except
+    // under reduced motion.
+    void strikeAwardBurstsConfetti_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void strikeAwardBurstsConfetti()
+    {
+        QFETCH(bool, reduced);
+        NeoMotion::instance()->setReduced(reduced);
+        Page page(task(3, 0));
+        QVERIFY(page.open());
+        QQuickItem* confetti = findType(page.view.contentItem(), u"ConfettiLayer"_s);
+        QVERIFY(confetti);
+        QVERIFY(confetti->property("colors").toList().isEmpty());
+        page.h.service.on(u"POST /api/v2/tasks/1/subtasks/11/complete"_s,
+            FakeReply::json(200, completion(task(3, 1), 3)));
+
+        page.controller->strike();
+        QTRY_VERIFY(!page.controller->attackLocked());
+        QCOMPARE(page.controller->monsterName(), u"打开文档"_s);
+        QCOMPARE(confetti->property("colors").toList().size(), reduced ? 0 : 6);
     }
 
     void strikeDrawsTheSlash()

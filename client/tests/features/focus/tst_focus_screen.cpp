@@ -2,6 +2,7 @@
 #include "features/focus/application/focus_session_notifier.h"
 #include "features/focus/presentation/focus_battle.h"
 #include "features/focus/presentation/focus_controller.h"
+#include "features/todos/application/points_notifier.h"
 #include "features/todos/application/todo_list.h"
 #include "features/todos/application/todos_notifier.h"
 #include "shared/widgets/neo_haptics.h"
@@ -92,7 +93,7 @@ struct Screen {
             .speak = [this](const QString& text) { spoken.append(text); },
             .stopSpeech = [this] { ++stops; },
             .presentAward = [this](const AwardResult& award) { awards.append(award); },
-            .completeTodoFlow = [this](Todo) -> QCoro::Task<bool> { co_return claimSucceeds; },
+            .messenger = &snacks,
             .hapticMedium = [this] { ++haptics; },
             .reducedMotion = [this] { return reduced; },
             .timeScale = 0.05,
@@ -117,7 +118,7 @@ struct Screen {
     QStringList spoken;
     int stops = 0;
     QList<AwardResult> awards;
-    bool claimSucceeds = true;
+    NeoSnackQueue snacks;
     int haptics = 0;
     bool reduced = false;
     std::unique_ptr<FocusController> controller;
@@ -297,6 +298,22 @@ private slots:
         QCOMPARE(screen.currentText(), u"第2步"_s);
     }
 
+    // Slow motion stretches the strike's runs; a scale that is not positive is ignored.
+    void slowMotionStretchesTheStrike()
+    {
+        Screen screen(taskJson(plainSteps(2)));
+        screen.h.service.on(completeStep(11), FakeReply::json(200, completion(taskJson(plainSteps(2, 1)), 3)));
+        QTRY_COMPARE(screen.controller->sequence(), 1.0);
+        screen.controller->setBattleTimeScale(0);
+        screen.controller->setBattleTimeScale(-1);
+        screen.controller->setBattleTimeScale(400); // the collapse now takes minutes
+        screen.controller->strike();
+        QTest::qWait(300);
+        QVERIFY(screen.controller->slashing());
+        QVERIFY(screen.controller->sequence() < 0.01);
+        QCOMPARE(screen.currentText(), u"第1步"_s);
+    }
+
     void aStepWithoutIdIsNotStruck()
     {
         Screen screen(taskJson(plainSteps(1)));
@@ -371,25 +388,61 @@ private slots:
         }
     }
 
+    // The claim goes through the shared completion flow: the task is completed on the service, its award
+    // presented and the screen closed; a refusal leaves the victory screen with the flow's own message.
     void claim_data()
     {
-        QTest::addColumn<bool>("succeeds");
-        QTest::newRow("completed") << true;
-        QTest::newRow("failed") << false;
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("title"); // of the snack, empty for none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("tone");
+
+        const QJsonObject done = taskJson(plainSteps(2, 2), {{u"completedAt"_s, u"2026-03-08T16:10:00Z"_s}});
+        QTest::newRow("completed") << FakeReply::json(200, completion(done, 20)) << true << QString() << QString()
+                                   << 0;
+        QTest::newRow("already completed")
+            << FakeReply::json(409, v2Error(u"TASK_ALREADY_COMPLETED"_s, u"这个任务已经完成了"_s)) << false
+            << u"已完成"_s << u"这个任务已经完成了"_s << int(NeoSnackTone::Info);
+        QTest::newRow("refused") << FakeReply::json(400, v2Error(u"BAD_REQUEST"_s, u"任务不存在"_s)) << false
+                                 << u"完成失败"_s << u"任务不存在"_s << int(NeoSnackTone::Error);
+        QTest::newRow("connection lost") << FakeReply::dropped() << false << u"完成失败"_s << u"请检查网络后重试"_s
+                                         << int(NeoSnackTone::Error);
     }
     void claim()
     {
-        QFETCH(bool, succeeds);
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, completed);
         Screen screen(taskJson(plainSteps(2, 2)));
-        screen.claimSucceeds = succeeds;
+        screen.h.notifier(pointsProvider)->set(500);
+        screen.h.service.on(kCompleteTask, reply);
         screen.controller->session()->pause();
         QSignalSpy closing(screen.controller.get(), &FocusController::closeRequested);
         QVERIFY(!screen.controller->hasCurrentStep());
+        QCOMPARE(screen.controller->victoryAction(), u"领取奖励"_s);
 
-        run(screen.controller->_claim());
-        QCOMPARE(closing.size(), succeeds ? 1 : 0);
-        QCOMPARE(screen.h.preferences->contains(focus_session_keys::totalMs), !succeeds);
-        QVERIFY(!screen.controller->victoryBusy());
+        screen.controller->victoryPressed();
+        QVERIFY(screen.controller->victoryBusy());
+        QTRY_VERIFY(!screen.controller->victoryBusy());
+        QVERIFY(screen.h.service.countOf(kCompleteTask) >= 1);
+        QCOMPARE(closing.size(), completed ? 1 : 0);
+        QCOMPARE(screen.awards.size(), completed ? 1 : 0);
+        if (completed)
+            QCOMPARE(screen.awards.first(), (AwardResult {500, 2000, 300, true, true}));
+        QCOMPARE(screen.controller->taskCompleted(), completed);
+        QCOMPARE(screen.h.preferences->contains(focus_session_keys::totalMs), !completed);
+        QFETCH(QString, title);
+        if (title.isEmpty()) {
+            QVERIFY(!screen.snacks.current());
+        } else {
+            QVERIFY(screen.snacks.current());
+            QCOMPARE(screen.snacks.current()->title(), title);
+            QFETCH(QString, message);
+            QCOMPARE(screen.snacks.current()->message(), message);
+            QFETCH(int, tone);
+            QCOMPARE(screen.snacks.current()->tone(), tone);
+        }
+        QVERIFY(screen.errors.isEmpty());
     }
 
     void leaving_data()

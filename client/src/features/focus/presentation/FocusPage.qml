@@ -28,6 +28,11 @@ Page {
         }
     }
 
+    // The confetti of a strike's or a claim's award, over the whole window while this screen is on top.
+    ConfettiLayer {
+        parent: root.Overlay.overlay ? root.Overlay.overlay : root
+    }
+
     header: NeoAppBar {
         title: controller.taskExists ? controller.title : "专注"
         backAction: controller.taskExists ? () => controller.requestLeave() : null

@@ -10,6 +10,7 @@
 #include "features/focus/application/focus_progress.h"
 #include "features/settings/application/settings_notifier.h"
 #include "features/todos/application/todos_notifier.h"
+#include "features/todos/presentation/detail/todo_award.h"
 #include "shared/widgets/neo_dialogs.h"
 #include "shared/widgets/neo_haptics.h"
 #include "shared/widgets/neo_motion.h"
@@ -471,15 +472,24 @@ QCoro::Task<void> FocusController::_claim()
     auto session = m_container->notifier(focusSessionProvider);
     m_busy = true;
     _publish();
-    const bool completed = co_await _completeTodoFlow(*m_task);
+    CompletionScreen screen;
+    screen.context = this;
+    screen.messenger = m_ports.messenger ? m_ports.messenger.data() : neoSnackHostOf(this);
+    screen.presentAward = [self](const AwardResult& award) {
+        if (self)
+            self->_presentAward(award);
+    };
+    screen.closePage = [self] {
+        if (self)
+            emit self->closeRequested();
+    };
+    const bool completed = co_await completeTodoFlow(*m_container, *m_task, std::move(screen));
     if (completed)
         session->complete();
     if (!self)
         co_return;
     m_busy = false;
     _publish();
-    if (completed)
-        emit closeRequested();
 }
 
 void FocusController::requestLeave()
@@ -524,6 +534,12 @@ void FocusController::stuck()
         emit stuckRequested(*m_current->id());
 }
 
+void FocusController::setBattleTimeScale(double scale)
+{
+    if (scale > 0)
+        m_ports.timeScale = scale;
+}
+
 bool FocusController::spaceMayPause(QQuickItem* focusItem)
 {
     for (QQuickItem* item = focusItem; item != nullptr; item = item->parentItem()) {
@@ -543,27 +559,6 @@ QCoro::Task<bool> FocusController::_confirm(QString title, QString message, QStr
         co_return co_await m_ports.confirm(std::move(title), std::move(message), std::move(confirm), std::move(cancel));
     co_return co_await showNeoConfirm(this, std::move(title), std::move(message), std::move(confirm),
         NeoConfirmOptions {.cancelLabel = std::move(cancel), .emphasizeCancel = true});
-}
-
-QCoro::Task<bool> FocusController::_completeTodoFlow(Todo todo)
-{
-    if (m_ports.completeTodoFlow)
-        co_return co_await m_ports.completeTodoFlow(std::move(todo));
-    QPointer<FocusController> self(this);
-    auto notifier = m_container->notifier(todosProvider);
-    std::exception_ptr error;
-    try {
-        auto completing = notifier->completeTodo(std::move(todo));
-        const CompleteTodoResult result = co_await std::move(completing);
-        if (self)
-            _presentAward(result.award);
-        co_return true;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (self)
-        _showError(u"完成失败"_s, failureText(error));
-    co_return false;
 }
 
 void FocusController::_showError(const QString& title, const QString& text)
@@ -588,9 +583,7 @@ void FocusController::_presentAward(const AwardResult& award)
         m_ports.presentAward(award);
         return;
     }
-    showPointAnimation(this, award.pointsBefore, award.pointsAfter);
-    const auto sound = m_container->read(soundServiceProvider);
-    detach(award.taskCompleted ? sound->playTaskCompleteSound() : sound->playSubtaskCompleteSound());
+    presentAward(this, m_container->read(soundServiceProvider), award);
 }
 
 } // namespace tandrel

@@ -8,6 +8,7 @@
 #include "features/focus/presentation/focus_battle.h"
 #include "features/todos/application/award_result.h"
 #include "shared/widgets/neo_completer.h"
+#include "shared/widgets/neo_snacks.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -105,9 +106,10 @@ public:
         // Stops what is being said, then says `text`.
         std::function<void(const QString& text)> speak;
         std::function<void()> stopSpeech;
+        // Empty: the shared award presentation (points animation, confetti, sound).
         std::function<void(const AwardResult& award)> presentAward;
-        // Completes the task and presents its award; true when completed. Shows its own failure messages.
-        std::function<QCoro::Task<bool>(Todo todo)> completeTodoFlow;
+        // Where the claim's completion flow shows its messages; null: the snack host of the screen's window.
+        QPointer<NeoSnackQueue> messenger;
         std::function<void()> hapticMedium;
         std::function<bool()> reducedMotion;
         // Multiplies every animation's duration; tests run the battle faster.
@@ -171,6 +173,9 @@ public:
     Q_INVOKABLE void requestLeave();
     // "卡住了".
     Q_INVOKABLE void stuck();
+    // Slow motion: the battle's runs from now on last `scale` times as long (1 is the normal pace), so that
+    // its frames can be looked at one by one.
+    Q_INVOKABLE void setBattleTimeScale(double scale);
     // Space pauses only when it would neither type nor press the control that has the keyboard focus.
     Q_INVOKABLE static bool spaceMayPause(QQuickItem* focusItem);
 
@@ -218,7 +223,6 @@ private:
     QCoro::Task<StrikeOutcome> _completeStep(Todo task, qint64 stepId);
     QCoro::Task<bool> _confirmLeave();
     QCoro::Task<bool> _confirm(QString title, QString message, QString confirm, QString cancel);
-    QCoro::Task<bool> _completeTodoFlow(Todo todo);
     void _showError(const QString& title, const QString& text);
     void _announce(const QString& text);
     void _presentAward(const AwardResult& award);
