@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Tandrel.Widgets
 
 // An indeterminate circular progress spinner: a three-quarter arc turning once every 900 ms.
@@ -15,20 +16,29 @@ Item {
     Accessible.role: Accessible.ProgressBar
     Accessible.name: accessibleLabel
 
-    Canvas {
+    // A shape rather than a Canvas: the arc stays a cheap scene-graph node instead of a repainted image.
+    Shape {
         id: arc
 
         anchors.fill: parent
-        antialiasing: true
-        onPaint: {
-            const context = getContext("2d")
-            context.reset()
-            context.lineWidth = root.lineWidth
-            context.lineCap = "round"
-            context.strokeStyle = root.color
-            context.beginPath()
-            context.arc(width / 2, height / 2, (Math.min(width, height) - root.lineWidth) / 2, -Math.PI / 2, Math.PI)
-            context.stroke()
+        layer.enabled: true
+        layer.samples: 4
+        layer.smooth: true
+
+        ShapePath {
+            fillColor: "transparent"
+            strokeColor: root.color
+            strokeWidth: root.lineWidth
+            capStyle: ShapePath.RoundCap
+
+            PathAngleArc {
+                centerX: arc.width / 2
+                centerY: arc.height / 2
+                radiusX: (Math.min(arc.width, arc.height) - root.lineWidth) / 2
+                radiusY: radiusX
+                startAngle: -90
+                sweepAngle: 270
+            }
         }
 
         RotationAnimator on rotation {
@@ -39,7 +49,4 @@ Item {
             running: root.visible
         }
     }
-
-    onColorChanged: arc.requestPaint()
-    onLineWidthChanged: arc.requestPaint()
 }
