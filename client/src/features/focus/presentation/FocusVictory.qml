@@ -71,6 +71,8 @@ Item {
             size: NeoButtonSize.Large
             variant: NeoButtonVariant.Primary
             loading: root.controller.victoryBusy
+            // The last strike may still be landing: a claim then would be ignored, so the button waits for it.
+            enabled: !root.controller.attackLocked
             onClicked: root.controller.victoryPressed()
         }
     }

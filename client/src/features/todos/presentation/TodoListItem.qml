@@ -61,10 +61,16 @@ NeoPressable {
         color: root.selected ? "#FFF6CC" : root.hovered ? NeoColors.sunken : "transparent"
     }
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        enabled: !root.organising
-        onTapped: eventPoint => root.menuRequested(root, eventPoint.position.x, eventPoint.position.y)
+    // Above the pressable's own catcher of the other buttons, which would swallow the right click first.
+    Item {
+        anchors.fill: parent
+        z: 21
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            enabled: !root.organising
+            onTapped: eventPoint => root.menuRequested(root, eventPoint.position.x, eventPoint.position.y)
+        }
     }
 
     contentItem: RowLayout {
