@@ -7,6 +7,7 @@
 #include "features/todos/application/todos_notifier.h"
 #include "shared/widgets/neo_haptics.h"
 
+#include "completion_rows.h"
 #include "logic_harness.h"
 
 #include <QQmlComponent>
@@ -392,22 +393,7 @@ private slots:
     // presented and the screen closed; a refusal leaves the victory screen with the flow's own message.
     void claim_data()
     {
-        QTest::addColumn<FakeReply>("reply");
-        QTest::addColumn<bool>("completed");
-        QTest::addColumn<QString>("title"); // of the snack, empty for none
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("tone");
-
-        const QJsonObject done = taskJson(plainSteps(2, 2), {{u"completedAt"_s, u"2026-03-08T16:10:00Z"_s}});
-        QTest::newRow("completed") << FakeReply::json(200, completion(done, 20)) << true << QString() << QString()
-                                   << 0;
-        QTest::newRow("already completed")
-            << FakeReply::json(409, v2Error(u"TASK_ALREADY_COMPLETED"_s, u"这个任务已经完成了"_s)) << false
-            << u"已完成"_s << u"这个任务已经完成了"_s << int(NeoSnackTone::Info);
-        QTest::newRow("refused") << FakeReply::json(400, v2Error(u"BAD_REQUEST"_s, u"任务不存在"_s)) << false
-                                 << u"完成失败"_s << u"任务不存在"_s << int(NeoSnackTone::Error);
-        QTest::newRow("connection lost") << FakeReply::dropped() << false << u"完成失败"_s << u"请检查网络后重试"_s
-                                         << int(NeoSnackTone::Error);
+        addCompletionOutcomeRows(taskJson(plainSteps(2, 2), {{u"completedAt"_s, u"2026-03-08T16:10:00Z"_s}}));
     }
     void claim()
     {

@@ -6,6 +6,7 @@
 #include "features/todos/presentation/detail/todo_detail_controller.h"
 #include "features/todos/presentation/detail/todo_step_model.h"
 
+#include "completion_rows.h"
 #include "logic_harness.h"
 
 #include <QAbstractItemModelTester>
@@ -231,22 +232,9 @@ private slots:
 
     void completingTheTask_data()
     {
-        QTest::addColumn<FakeReply>("reply");
-        QTest::addColumn<bool>("completed");
-        QTest::addColumn<QString>("title"); // of the snack, empty for none
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("tone");
         QJsonObject done = v2Task(1, u"写周报"_s);
         done.insert(u"completedAt"_s, u"2026-03-09T00:10:00+08:00"_s);
-        QTest::newRow("completed") << FakeReply::json(200, completion(done, 20)) << true << QString() << QString()
-                                   << 0;
-        QTest::newRow("already completed")
-            << FakeReply::json(409, v2Error(u"TASK_ALREADY_COMPLETED"_s, u"这个任务已经完成了"_s)) << false
-            << u"已完成"_s << u"这个任务已经完成了"_s << int(NeoSnackTone::Info);
-        QTest::newRow("refused") << FakeReply::json(400, v2Error(u"BAD_REQUEST"_s, u"任务不存在"_s)) << false
-                                 << u"完成失败"_s << u"任务不存在"_s << int(NeoSnackTone::Error);
-        QTest::newRow("no connection") << FakeReply::dropped() << false << u"完成失败"_s << u"请检查网络后重试"_s
-                                       << int(NeoSnackTone::Error);
+        addCompletionOutcomeRows(done);
     }
 
     void completingTheTask()
