@@ -1,6 +1,8 @@
 // Start to first frame: the application signed in with 1,000 tasks in its cache, against a bare Qt Quick
 // window, each started as a fresh process several times in turn in the same run. The time runs from
 // starting the process to its "first frame" line. Target: the application at most 3 times the bare window.
+// The cached tasks are put on screen after the home screen's first frame; the time to the application's
+// "tasks shown" line is reported next to it.
 // Usage: tandrel-bench-first-frame <tandrel program> <bare window program>
 
 #include "core/secret_store.h"
@@ -39,9 +41,9 @@ MyDataResponse cachedBundle()
     return MyDataResponse({.items = todos, .time = QDateTime::currentDateTimeUtc()});
 }
 
-// Milliseconds from starting the program to its "first frame" line; nullopt when it never says it.
-std::optional<double> timeToFirstFrame(const QString& program, const QStringList& arguments,
-    const QProcessEnvironment& environment)
+// Milliseconds from starting the program to each of the given lines; nullopt when it does not say them all.
+std::optional<std::vector<double>> timeToLines(const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment, const QList<QByteArray>& lines)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -50,17 +52,17 @@ std::optional<double> timeToFirstFrame(const QString& program, const QStringList
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    std::optional<double> elapsed;
-    while (!elapsed && process.waitForReadyRead(30000)) {
-        while (process.canReadLine()) {
-            if (process.readLine().trimmed() == "first frame") {
-                elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-                break;
-            }
+    std::vector<double> elapsed;
+    while (elapsed.size() < static_cast<size_t>(lines.size()) && process.waitForReadyRead(30000)) {
+        while (process.canReadLine() && elapsed.size() < static_cast<size_t>(lines.size())) {
+            if (process.readLine().trimmed() == lines[static_cast<qsizetype>(elapsed.size())])
+                elapsed.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
     }
     if (!process.waitForFinished(10000))
         process.kill();
+    if (elapsed.size() < static_cast<size_t>(lines.size()))
+        return std::nullopt;
     return elapsed;
 }
 
@@ -95,22 +97,26 @@ int main(int argc, char** argv)
     const QStringList appArguments{u"--first-frame"_s, u"--service-url"_s, u"http://127.0.0.1:9"_s};
 
     std::vector<double> appTimes;
+    std::vector<double> tasksTimes;
     std::vector<double> bareTimes;
     for (int run = 0; run < kRuns; ++run) {
-        const auto bare = timeToFirstFrame(arguments[2], {}, environment);
-        const auto full = timeToFirstFrame(arguments[1], appArguments, environment);
+        const auto bare = timeToLines(arguments[2], {}, environment, {"first frame"});
+        const auto full = timeToLines(arguments[1], appArguments, environment, {"first frame", "tasks shown"});
         if (!bare || !full) {
             std::fprintf(stderr, "a program did not show its first frame\n");
             return 2;
         }
-        bareTimes.push_back(*bare);
-        appTimes.push_back(*full);
+        bareTimes.push_back(bare->front());
+        appTimes.push_back(full->front());
+        tasksTimes.push_back(full->back());
     }
     const double appMs = median(appTimes);
+    const double tasksMs = median(tasksTimes);
     const double bareMs = median(bareTimes);
     const double ratio = appMs / bareMs;
     std::printf("start to first frame, median of %d: application with %d cached tasks %.1f ms, bare window %.1f ms\n",
         kRuns, kTasks, appMs, bareMs);
+    std::printf("cached tasks on screen at %.1f ms (%.2f times the bare window)\n", tasksMs, tasksMs / bareMs);
     std::printf("ratio %.2f (target <= 3)\n%s\n", ratio, ratio <= 3.0 ? "target met" : "target missed");
     return ratio <= 3.0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/app_bootstrap.h"
 #include "core/app_config.h"
 #include "core/storage.h"
+#include "features/todos/application/todos_notifier.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tandrel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Tandrel_WidgetsPlugin)
@@ -32,18 +34,30 @@ void scheduleScreenshot(QQuickWindow* window, const QString& path, int delayMs)
     });
 }
 
-// Says "first frame" on the standard output once the window has presented its first frame, then quits
-// (used by the start-up benchmark).
-void reportFirstFrame(QQuickWindow* window)
+// Says "first frame" on the standard output once the window has presented its first frame, and "tasks shown"
+// once it has presented a frame drawn after the task list received its tasks, then quits (used by the start-up
+// benchmark). A frame counts for the tasks when it was started after they arrived.
+void reportFirstFrames(QQuickWindow* window, tandrel::state::Container& container)
 {
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
+    struct Progress {
+        bool firstShown = false;
+        bool tasksDrawing = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    QObject::connect(window, &QQuickWindow::afterAnimating, window, [progress, &container] {
+        if (progress->firstShown && !container.read(tandrel::todosProvider).todos.isEmpty())
+            progress->tasksDrawing = true;
+    });
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [progress] {
+        if (!progress->firstShown) {
+            progress->firstShown = true;
             std::fputs("first frame\n", stdout);
-            std::fflush(stdout);
+        } else if (progress->tasksDrawing) {
+            std::fputs("tasks shown\n", stdout);
             QCoreApplication::exit(0);
-        },
-        Qt::SingleShotConnection);
+        }
+        std::fflush(stdout);
+    });
 }
 
 } // namespace
@@ -69,7 +83,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption downloadUrl(QStringLiteral("download-url"), QStringLiteral("Download page address."),
                                          QStringLiteral("url"));
     const QCommandLineOption firstFrame(QStringLiteral("first-frame"),
-                                        QStringLiteral("Say \"first frame\" once the window is on screen, then exit."));
+                                        QStringLiteral("Say \"first frame\" once the window is on screen and \"tasks shown\" once the task list is, then exit."));
     options.addOptions({selfTest, screenshot, screenshotDelay, firstFrame, serviceUrl, versionUrl, downloadUrl});
     options.process(app);
     prepareApplication(app, QStringLiteral(TANDREL_VERSION));
@@ -85,7 +99,7 @@ int main(int argc, char* argv[])
     if (options.isSet(screenshot))
         scheduleScreenshot(window, options.value(screenshot), options.value(screenshotDelay).toInt());
     if (options.isSet(firstFrame))
-        reportFirstFrame(window);
+        reportFirstFrames(window, started->container());
     const int code = QGuiApplication::exec();
     started->awaitPendingEdits();
     return code;

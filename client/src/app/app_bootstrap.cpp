@@ -12,10 +12,18 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QTimer>
 #include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcStartup, "tandrel.main")
+
+namespace {
+
+const QUrl mainScreen(QStringLiteral("qrc:/qt/qml/Tandrel/App/qml/Main.qml"));
+constexpr int kSoundDelayMs = 1000;
+
+} // namespace
 
 namespace tandrel {
 
@@ -36,6 +44,12 @@ void prepareApplication(QGuiApplication& app, const QString& version)
 
 std::unique_ptr<AppBootstrap> AppBootstrap::start(const AppConfig& config, const QString& dataFolder)
 {
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The main screen's types load on the engine's loader thread while the stores open here; loading the
+    // screen afterwards finds them ready.
+    const QQmlComponent preload(engine.get(), mainScreen, QQmlComponent::Asynchronous);
+
     const std::optional<QString> fontFamily = loadWindowsFont();
 
     std::shared_ptr<PreferenceStore> store = PreferenceStore::open(dataFolder);
@@ -47,22 +61,23 @@ std::unique_ptr<AppBootstrap> AppBootstrap::start(const AppConfig& config, const
     // synchronously from it.
     std::shared_ptr<TokenStore> tokens = QCoro::waitFor(openTokenStore(store, std::make_shared<KeychainSecretBackend>()));
 
-    std::unique_ptr<AppBootstrap> started(
-        new AppBootstrap(std::move(store), std::move(tokens), config, fontFamily.value_or(QString())));
+    std::unique_ptr<AppBootstrap> started(new AppBootstrap(
+        std::move(engine), std::move(store), std::move(tokens), config, fontFamily.value_or(QString())));
     if (!started->load())
         return nullptr;
     return started;
 }
 
-AppBootstrap::AppBootstrap(std::shared_ptr<PreferenceStore> store, std::shared_ptr<TokenStore> tokens,
-                           const AppConfig& config, const QString& fontFamily)
+AppBootstrap::AppBootstrap(std::unique_ptr<QQmlApplicationEngine> engine, std::shared_ptr<PreferenceStore> store,
+                           std::shared_ptr<TokenStore> tokens, const AppConfig& config, const QString& fontFamily)
     : m_container({sharedPreferencesProvider.overrideWithValue(std::move(store)),
                    tokenStoreProvider.overrideWithValue(std::move(tokens)), appConfigProvider.overrideWithValue(config)}),
       m_appState(m_container, fontFamily),
       m_root(m_container, AppLifecycle::Hooks{
                               .flushPendingEdits = [this] { m_lastFlush = m_container.notifier(todosProvider)->flushPendingEdits(); },
                               .refreshData = [this] { m_container.notifier(todosProvider)->fetchAllTodos(); },
-                          })
+                          }),
+      m_engine(std::move(engine))
 {
 }
 
@@ -70,19 +85,22 @@ AppBootstrap::~AppBootstrap() = default;
 
 bool AppBootstrap::load()
 {
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_engine.setProperty(screenContainerProperty, QVariant::fromValue<QObject*>(&m_container));
-    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tandrel/App/qml/Main.qml")));
-    if (m_engine.rootObjects().isEmpty()) {
+    m_engine->setProperty(screenContainerProperty, QVariant::fromValue<QObject*>(&m_container));
+    m_engine->load(mainScreen);
+    if (m_engine->rootObjects().isEmpty()) {
         qCCritical(lcStartup) << "The main screen did not load";
         return false;
     }
-    m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
+    m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
     m_root.attach(m_window);
-    // The sound effects load in the background once the first frame is up: making the players starts the
-    // audio framework, which would hold the window back. Plays wait for it; a failure only costs the sounds.
+    // The sound effects load a moment after the first frame, once the cached tasks are on screen: making the
+    // players starts the audio framework, which holds the window's thread for a while. Plays wait for it; a
+    // failure only costs the sounds.
     QObject::connect(
-        m_window, &QQuickWindow::frameSwapped, m_window, [this] { detach(m_container.read(soundServiceProvider)->init()); },
+        m_window, &QQuickWindow::frameSwapped, m_window,
+        [this] {
+            QTimer::singleShot(kSoundDelayMs, m_window, [this] { detach(m_container.read(soundServiceProvider)->init()); });
+        },
         Qt::SingleShotConnection);
     return true;
 }

@@ -40,15 +40,15 @@ public:
     void awaitPendingEdits();
 
 private:
-    AppBootstrap(std::shared_ptr<PreferenceStore> store, std::shared_ptr<TokenStore> tokens, const AppConfig& config,
-                 const QString& fontFamily);
+    AppBootstrap(std::unique_ptr<QQmlApplicationEngine> engine, std::shared_ptr<PreferenceStore> store,
+                 std::shared_ptr<TokenStore> tokens, const AppConfig& config, const QString& fontFamily);
     bool load();
 
     state::Container m_container;
     AppState m_appState;
     std::optional<QCoro::Task<void>> m_lastFlush;
     MyApp m_root;
-    QQmlApplicationEngine m_engine;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
 };
 

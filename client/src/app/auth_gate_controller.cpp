@@ -11,6 +11,9 @@ AuthGateController::AuthGateController(QObject* parent) : QObject(parent)
 {
     if (AppState* app = AppState::instance())
         m_container = &app->container();
+    // Known before the bindings first read it, so the screen that is not wanted is never built.
+    if (m_container != nullptr)
+        m_signedIn = m_container->read(authProvider);
     connect(this, &AuthGateController::sessionLoadRequested, this, [this] {
         if (m_container != nullptr)
             loadSessionTodos(*m_container);

@@ -57,16 +57,21 @@ private slots:
         QCOMPARE(loads.size(), signedIn ? 1 : 0);
     }
 
-    void gateMadeByQmlAnnouncesTheStoredSignIn()
+    void gateMadeByQmlKnowsTheStoredSignInFromTheStart()
     {
-        // QML binds to signedIn before the component completes; the stored sign-in must then be announced.
+        // QML reads signedIn before the component completes: the stored sign-in must show already, so that the
+        // sign-in screen is never built for a signed-in user. Changes are followed once it completes.
         auto container = containerWithToken(QStringLiteral("t0k3n"));
         AppState app(*container, QString());
         AuthGateController gate;
         QSignalSpy changes(&gate, &AuthGateController::signedInChanged);
-        QVERIFY(!gate.signedIn());
+        QVERIFY(gate.signedIn());
         gate.componentComplete();
         QVERIFY(gate.signedIn());
+        QCOMPARE(changes.size(), 0);
+
+        QCoro::waitFor(container->notifier(authTokenProvider)->clear());
+        QVERIFY(!gate.signedIn());
         QCOMPARE(changes.size(), 1);
     }
 

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tandrel.App
-import Tandrel.Auth
-import Tandrel.Home
 import Tandrel.Widgets
 
 // Shows the sign-in screen while signed out and the home screen while signed in; every pushed screen sits
@@ -29,42 +27,34 @@ Item {
         id: stack
 
         anchors.fill: parent
+        // By address, so that only the screen shown is loaded at all.
         initialItem: Loader {
             focus: true
-            sourceComponent: gate.signedIn ? homePage : loginPage
+            source: gate.signedIn ? "qrc:/qt/qml/Tandrel/Home/presentation/HomePage.qml"
+                                  : "qrc:/qt/qml/Tandrel/Auth/presentation/LoginPage.qml"
         }
-    }
-
-    Component {
-        id: loginPage
-
-        LoginPage {}
-    }
-
-    Component {
-        id: homePage
-
-        HomePage {}
     }
 
     ErrorSnack {
         id: snack
     }
 
+    // Loaded by address so that the screenshot scenes and everything they show cost nothing at start-up.
     Loader {
         active: Qt.application.arguments.some(argument => argument.startsWith("scene="))
-        sourceComponent: ShotDirector {
-            pages: stack
-        }
+        source: "ShotDirector.qml"
+        onLoaded: item.pages = stack
     }
 
     Connections {
         target: root.Window.window
         enabled: !root.firstFrameSeen
 
+        // The session loads once the frame is out, as an event of its own rather than inside the window's
+        // report of it.
         function onFrameSwapped() {
             root.firstFrameSeen = true
-            gate.firstFrameShown()
+            Qt.callLater(gate.firstFrameShown)
         }
     }
 }

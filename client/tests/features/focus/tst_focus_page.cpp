@@ -249,6 +249,11 @@ private slots:
         QTRY_VERIFY(!page.controller->attackLocked());
         QCOMPARE(page.controller->monsterName(), u"打开文档"_s);
         QCOMPARE(confetti->property("colors").toList().size(), reduced ? 0 : 6);
+        // The particles are loaded in the background; a burst that comes first waits for them.
+        if (!reduced) {
+            QTRY_VERIFY(findType(confetti, u"ConfettiParticles"_s));
+            QCOMPARE(findType(confetti, u"ConfettiParticles"_s)->property("colors").toList().size(), 6);
+        }
     }
 
     void strikeDrawsTheSlash()

@@ -22,6 +22,7 @@ NeoPressable {
                                                 : NeoColors.page
     readonly property color labelColor: active ? NeoButtonStyle.label(variant, customFill)
                                                : NeoColors.secondaryText
+    readonly property int spinnerSize: 18
     readonly property int visualHeight: Math.max(NeoButtonStyle.minHeight(size),
                                                  contentItem.implicitHeight + 2 * NeoButtonStyle.verticalPadding(size))
 
@@ -72,7 +73,7 @@ NeoPressable {
         // The label's natural width, whatever width the button ends up with (also while the spinner shows, so
         // that the button keeps its size).
         implicitWidth: labelText.implicitWidth + (root.iconName.length > 0 ? 28 : 0)
-        implicitHeight: Math.max(labelRow.implicitHeight, spinner.implicitHeight)
+        implicitHeight: Math.max(labelRow.implicitHeight, root.spinnerSize)
 
         Row {
             id: labelRow
@@ -102,13 +103,15 @@ NeoPressable {
             }
         }
 
-        NeoSpinner {
-            id: spinner
-
+        // Built only while loading: an idle spinner would still cost a shape and its layer on every button.
+        Loader {
             anchors.centerIn: parent
-            visible: root.loading
-            size: 18
-            color: root.labelColor
+            active: root.loading
+
+            sourceComponent: NeoSpinner {
+                size: root.spinnerSize
+                color: root.labelColor
+            }
         }
     }
 }

@@ -18,6 +18,9 @@ Item {
 
         anchors.fill: parent
         source: root.asset.length > 0 ? "qrc:/" + root.asset : ""
+        // Decoded off the window's thread: a picture never holds a screen back, and many screens hold one for
+        // a state they are not in.
+        asynchronous: true
         fillMode: Image.PreserveAspectFit
         mipmap: true
         smooth: true
