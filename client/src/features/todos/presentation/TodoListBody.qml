@@ -26,10 +26,25 @@ ListView {
     currentIndex: -1
     boundsBehavior: Flickable.DragOverBounds
     flickableDirection: Flickable.VerticalFlick
+    // Whether the list rests at its top, as the user left it. When the header grows (the offline banner comes,
+    // the skeleton goes) the view keeps its rows where they were, which would push the quick add out of sight:
+    // a list resting at its top is put back there.
+    property bool restingAtTop: true
+
     // Pulled down further than 72 from the top: fetch the tasks again.
     onDragEnded: {
         if (verticalOvershoot < -72)
             controller.refresh();
+    }
+    onMovementEnded: restingAtTop = atYBeginning
+
+    Connections {
+        target: root.headerItem
+
+        function onHeightChanged() {
+            if (root.restingAtTop && !root.moving)
+                Qt.callLater(root.positionViewAtBeginning);
+        }
     }
 
     header: TodoListHeader {
