@@ -12,13 +12,12 @@
 #include "data/repositories/v2_repository.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "test_service.h"
 
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,19 +28,6 @@ using tandrel::testing::await;
 using tandrel::testing::errorAs;
 
 namespace {
-
-QString serverBinary()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TANDREL_SERVER_BINARY");
-    return fromEnvironment.isEmpty() ? QStringLiteral(TANDREL_SERVER_BINARY) : fromEnvironment;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Two JSON values alike, dates compared as instants (a record writes its dates in its own form).
 bool sameJson(const QJsonValue& a, const QJsonValue& b)
@@ -133,7 +119,7 @@ private:
     qint64 bundleBalance();
 
     QTemporaryDir m_dir;
-    QProcess m_server;
+    testing::TestService m_service;
     QUrl m_base;
     std::optional<QString> m_token;
     std::shared_ptr<HttpClient> m_client;
@@ -146,30 +132,16 @@ private:
 
 void TestE2eRepositories::initTestCase()
 {
-    QVERIFY2(QFile::exists(serverBinary()), qPrintable(serverBinary()));
     QFile announcement(m_dir.filePath(u"announcement.json"_s));
     QVERIFY(announcement.open(QIODevice::WriteOnly));
     announcement.write(R"({"id": 3, "title": "欢迎", "content": "第一条公告"})");
     announcement.close();
 
-    const quint16 port = freePort();
-    m_base = QUrl(u"http://127.0.0.1:%1"_s.arg(port));
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(serverBinary(), {u"--listen"_s, u"127.0.0.1:%1"_s.arg(port), u"--db"_s,
-                                       m_dir.filePath(u"tandrel.db"_s), u"--app-version"_s, u"1.2.3"_s,
-                                       u"--announcement-file"_s, announcement.fileName(), u"--seed"_s, u"7"_s,
-                                       u"--test-password-hash"_s});
-    QVERIFY(m_server.waitForStarted());
-
+    const std::optional<QString> failure = m_service.start(m_dir.filePath(u"tandrel.db"_s),
+        {u"--app-version"_s, u"1.2.3"_s, u"--announcement-file"_s, announcement.fileName(), u"--seed"_s, u"7"_s});
+    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    m_base = m_service.base();
     m_client = std::make_shared<HttpClient>(taskServiceOptions(m_base, [this] { return m_token; }));
-    bool ready = false;
-    for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
-        const auto health = await(m_client->send("GET", u"/healthz"_s, std::nullopt, {}));
-        ready = !health.error;
-        if (!ready)
-            QTest::qWait(50);
-    }
-    QVERIFY2(ready, "the service did not come up");
     m_preferences = PreferenceStore::open(m_dir.filePath(u"store"_s));
     QVERIFY(m_preferences);
     m_log = new testing::LogCapture;
@@ -180,11 +152,7 @@ void TestE2eRepositories::cleanupTestCase()
     delete m_log;
     // Closing the client's idle connections first lets the service stop at once.
     m_client.reset();
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000)) {
-        m_server.kill();
-        m_server.waitForFinished();
-    }
+    m_service.stop();
 }
 
 QJsonObject TestE2eRepositories::rawBundle()

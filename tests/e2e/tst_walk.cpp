@@ -3,14 +3,13 @@
 #include "core/http_client.h"
 #include "data/repositories/auth_repository.h"
 #include "support/await.h"
+#include "test_service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -27,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Tandrel_FocusPlugin)
 using namespace Qt::StringLiterals;
 using namespace tandrel;
 using tandrel::testing::await;
+using tandrel::testing::TestService;
 
 namespace {
 
@@ -37,19 +37,6 @@ const QString kPassword = u"walk-pass-1"_s;
 const QString kReport = u"写周报"_s;
 const QString kDesk = u"整理书桌"_s;
 const QString kCall = u"给妈妈打电话"_s;
-
-QString serverBinary()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TANDREL_SERVER_BINARY");
-    return fromEnvironment.isEmpty() ? QStringLiteral(TANDREL_SERVER_BINARY) : fromEnvironment;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // A QML item's own type name ("TodoRow" for "TodoRow_QMLTYPE_12").
 bool isType(const QObject* object, QLatin1StringView type)
@@ -166,7 +153,7 @@ private:
     qint64 seconds(const QString& clock) const;
 
     QTemporaryDir m_dir;
-    QProcess m_server;
+    TestService m_service;
     QUrl m_base;
     std::unique_ptr<AppBootstrap> m_app;
     QString m_shots;
@@ -176,24 +163,13 @@ private:
 
 void TestWalk::initTestCase()
 {
-    QVERIFY2(QFile::exists(serverBinary()), qPrintable(serverBinary()));
-    const quint16 port = freePort();
-    m_base = QUrl(u"http://127.0.0.1:%1"_s.arg(port));
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(serverBinary(), {u"--listen"_s, u"127.0.0.1:%1"_s.arg(port), u"--db"_s,
-                                       m_dir.filePath(u"tandrel.db"_s), u"--test-password-hash"_s});
-    QVERIFY(m_server.waitForStarted());
+    const std::optional<QString> failure = m_service.start(m_dir.filePath(u"tandrel.db"_s));
+    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    m_base = m_service.base();
 
     // The account comes from the service itself; the walk signs in to it through the form.
     {
         auto client = std::make_shared<HttpClient>(taskServiceOptions(m_base, [] { return std::optional<QString>(); }));
-        bool ready = false;
-        for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
-            ready = !await(client->send("GET", u"/healthz"_s, std::nullopt, {})).error;
-            if (!ready)
-                QTest::qWait(50);
-        }
-        QVERIFY2(ready, "the service did not come up");
         AuthRepository auth(client);
         QVERIFY(!await(auth.registerUser(kUser, kPassword)).error);
     }
@@ -218,11 +194,7 @@ void TestWalk::cleanupTestCase()
         m_app->awaitPendingEdits();
         m_app.reset();
     }
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000)) {
-        m_server.kill();
-        m_server.waitForFinished();
-    }
+    m_service.stop();
 }
 
 QList<QQuickItem*> TestWalk::shownOfType(QLatin1StringView type, QQuickItem* under) const
