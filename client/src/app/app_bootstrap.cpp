@@ -81,7 +81,13 @@ AppBootstrap::AppBootstrap(std::unique_ptr<QQmlApplicationEngine> engine, std::s
 {
 }
 
-AppBootstrap::~AppBootstrap() = default;
+AppBootstrap::~AppBootstrap()
+{
+    // Dialogs and sheets still open go with the screens and answer as dismissed; whoever awaited them resumes
+    // from the event loop, so they finish here while the state they read is still there.
+    m_engine.reset();
+    QCoreApplication::sendPostedEvents();
+}
 
 bool AppBootstrap::load()
 {

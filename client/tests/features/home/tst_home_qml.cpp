@@ -31,6 +31,10 @@ public slots:
         engine->setProperty(tandrel::screenContainerProperty,
                             QVariant::fromValue<QObject*>(m_harness->container.get()));
     }
+
+    // A sheet still open when a test's window went answered as dismissed, and whoever awaited it resumes from
+    // the event loop: let it finish while the state it reads is still there.
+    void cleanupTestCase() { QCoreApplication::sendPostedEvents(); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_home_qml, Setup)
