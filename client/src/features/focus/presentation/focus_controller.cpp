@@ -104,11 +104,9 @@ void FocusController::componentComplete()
 {
     if (m_container != nullptr)
         return;
-    m_container = screenContainer(this);
-    if (m_container == nullptr) {
-        qCWarning(lcFocus, "the QML engine has no state container");
+    m_container = requireScreenContainer(this);
+    if (m_container == nullptr)
         return;
-    }
     start();
     // The stopwatch starts after the first frame, once the screen is really there.
     QTimer::singleShot(0, this, &FocusController::_initSession);

@@ -71,11 +71,9 @@ void HomeController::componentComplete()
 {
     if (m_container != nullptr)
         return;
-    m_container = screenContainer(this);
-    if (m_container == nullptr) {
-        qWarning("HomeController: the QML engine has no state container");
+    m_container = requireScreenContainer(this);
+    if (m_container == nullptr)
         return;
-    }
     m_ports = screenPorts();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &HomeController::handleLifecycle);
     start();

@@ -12,7 +12,6 @@
 #include "features/todos/presentation/todo_list_rules.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -20,8 +19,6 @@
 namespace tandrel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTodoList, "tandrel.todos.list")
 
 // The colour of a task added through the quick-add field, 0xFFFF7A6B, as decimal ARGB text.
 const QString kQuickAddColor = QString::number(0xFFFF7A6Bu);
@@ -41,11 +38,9 @@ void TodoListController::componentComplete()
 {
     if (m_container != nullptr)
         return;
-    m_container = screenContainer(this);
-    if (m_container == nullptr) {
-        qCWarning(lcTodoList, "the QML engine has no state container");
+    m_container = requireScreenContainer(this);
+    if (m_container == nullptr)
         return;
-    }
     start();
 }
 

@@ -5,7 +5,6 @@
 #include "features/todos/application/todos_notifier.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
@@ -14,8 +13,6 @@
 namespace tandrel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTodoCalendar, "tandrel.todos.calendar")
 
 const QStringList kWeekdays {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
     QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
@@ -150,11 +147,9 @@ TodoCalendarController::TodoCalendarController(state::Container& container, QObj
 void TodoCalendarController::componentComplete()
 {
     if (m_container == nullptr)
-        m_container = screenContainer(this);
-    if (m_container == nullptr) {
-        qCWarning(lcTodoCalendar, "the QML engine has no state container");
+        m_container = requireScreenContainer(this);
+    if (m_container == nullptr)
         return;
-    }
     m_selected = _today();
     m_focused = m_selected;
     _refresh();

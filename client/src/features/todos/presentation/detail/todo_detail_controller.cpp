@@ -58,11 +58,9 @@ void TodoDetailController::componentComplete()
 {
     if (m_container != nullptr)
         return;
-    m_container = screenContainer(this);
-    if (m_container == nullptr) {
-        qCWarning(lcTodoDetail, "the QML engine has no state container");
+    m_container = requireScreenContainer(this);
+    if (m_container == nullptr)
         return;
-    }
     start();
 }
 
