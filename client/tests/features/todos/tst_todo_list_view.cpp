@@ -175,6 +175,27 @@ private slots:
         QTRY_COMPARE(tab.named(u"swipeHint"_s).size(), 0);
     }
 
+    void theQuickAddStaysInSightWhenTheBannerComes()
+    {
+        LogicHarness h;
+        QList<Todo> todos;
+        for (qint64 id = 1; id <= 40; ++id)
+            todos.append(task(id, u"任务 %1"_s.arg(id), 0, 40 - id));
+        h.notifier(todosProvider)->replaceAll(todos);
+        TabView tab(h, 420);
+        QVERIFY(tab.controller);
+        QCOMPARE(tab.named(u"quickAdd"_s).size(), 1);
+        QQuickItem* quickAdd = tab.named(u"quickAdd"_s).first();
+        const qreal restingY = quickAdd->mapToItem(tab.list(), {}).y();
+
+        h.notifier(todosProvider)->setState(h.read(todosProvider).copyWith({.lastError = u"offline"_s}));
+
+        QTRY_COMPARE(tab.named(u"offlineBanner"_s).size(), 1);
+        // The view settles over the next frames.
+        QTest::qWait(300);
+        QCOMPARE(quickAdd->mapToItem(tab.list(), {}).y(), restingY);
+    }
+
     void onlyTheRowsInViewAreBuilt()
     {
         LogicHarness h;
