@@ -37,6 +37,15 @@ Todo task(qint64 id, const QString& name, qint64 status, qint64 index, std::opti
         .index = index, .color = u"4294933099"_s, .isDaily = id == 2});
 }
 
+// `count` open tasks, "任务 1" first.
+QList<Todo> numberedTasks(qint64 count)
+{
+    QList<Todo> todos;
+    for (qint64 id = 1; id <= count; ++id)
+        todos.append(task(id, u"任务 %1"_s.arg(id), 0, count - id));
+    return todos;
+}
+
 // The task list tab on a window of its own, over the harness's tasks.
 struct TabView {
     QQuickView view;
@@ -178,10 +187,7 @@ private slots:
     void theQuickAddStaysInSightWhenTheBannerComes()
     {
         LogicHarness h;
-        QList<Todo> todos;
-        for (qint64 id = 1; id <= 40; ++id)
-            todos.append(task(id, u"任务 %1"_s.arg(id), 0, 40 - id));
-        h.notifier(todosProvider)->replaceAll(todos);
+        h.notifier(todosProvider)->replaceAll(numberedTasks(40));
         TabView tab(h, 420);
         QVERIFY(tab.controller);
         QCOMPARE(tab.named(u"quickAdd"_s).size(), 1);
@@ -199,10 +205,7 @@ private slots:
     void onlyTheRowsInViewAreBuilt()
     {
         LogicHarness h;
-        QList<Todo> todos;
-        for (qint64 id = 1; id <= 1000; ++id)
-            todos.append(task(id, u"任务 %1"_s.arg(id), 0, 1000 - id));
-        h.notifier(todosProvider)->replaceAll(todos);
+        h.notifier(todosProvider)->replaceAll(numberedTasks(1000));
         TabView tab(h, 420);
         QVERIFY(tab.controller);
         QVERIFY(tab.list());

@@ -11,6 +11,10 @@ ListView {
     // In split mode rows are selected instead of opened.
     property bool selecting: false
 
+    // The header's height as last seen. When the header grows (the offline banner comes) the view keeps its rows
+    // where they were, which would push the quick add out of sight: a list that was at its top is put back there.
+    property real headerHeight: 0
+
     signal openRequested(int todoId)
     signal focusRequested(int todoId)
     signal menuRequested(int todoId, Item anchor, real x, real y)
@@ -26,23 +30,22 @@ ListView {
     currentIndex: -1
     boundsBehavior: Flickable.DragOverBounds
     flickableDirection: Flickable.VerticalFlick
-    // Whether the list rests at its top, as the user left it. When the header grows (the offline banner comes,
-    // the skeleton goes) the view keeps its rows where they were, which would push the quick add out of sight:
-    // a list resting at its top is put back there.
-    property bool restingAtTop: true
-
     // Pulled down further than 72 from the top: fetch the tasks again.
     onDragEnded: {
         if (verticalOvershoot < -72)
             controller.refresh();
     }
-    onMovementEnded: restingAtTop = atYBeginning
+    onHeaderItemChanged: headerHeight = headerItem ? headerItem.height : 0
 
     Connections {
         target: root.headerItem
 
+        // Whether or not the view has already moved its rows down by the growth, a list within that distance
+        // of its top was at its top.
         function onHeightChanged() {
-            if (root.restingAtTop && !root.moving)
+            const grown = Math.max(0, root.headerItem.height - root.headerHeight);
+            root.headerHeight = root.headerItem.height;
+            if (!root.moving && root.contentY - root.originY <= grown + 1)
                 Qt.callLater(root.positionViewAtBeginning);
         }
     }
