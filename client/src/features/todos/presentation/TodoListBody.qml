@@ -11,9 +11,10 @@ ListView {
     // In split mode rows are selected instead of opened.
     property bool selecting: false
 
-    // The header's height as last seen. When the header grows (the offline banner comes) the view keeps its rows
-    // where they were, which would push the quick add out of sight: a list that was at its top is put back there.
-    property real headerHeight: 0
+    // Where the content began as last seen. When the header grows (the offline banner comes) the content begins
+    // higher up while the view keeps its rows where they were, which would push the quick add out of sight: a
+    // list that was at its top is kept there.
+    property real lastOriginY: 0
 
     signal openRequested(int todoId)
     signal focusRequested(int todoId)
@@ -35,19 +36,10 @@ ListView {
         if (verticalOvershoot < -72)
             controller.refresh();
     }
-    onHeaderItemChanged: headerHeight = headerItem ? headerItem.height : 0
-
-    Connections {
-        target: root.headerItem
-
-        // Whether or not the view has already moved its rows down by the growth, a list within that distance
-        // of its top was at its top.
-        function onHeightChanged() {
-            const grown = Math.max(0, root.headerItem.height - root.headerHeight);
-            root.headerHeight = root.headerItem.height;
-            if (!root.moving && root.contentY - root.originY <= grown + 1)
-                Qt.callLater(root.positionViewAtBeginning);
-        }
+    onOriginYChanged: {
+        if (!moving && Math.abs(contentY - lastOriginY) <= 1)
+            contentY = originY;
+        lastOriginY = originY;
     }
 
     header: TodoListHeader {
