@@ -184,24 +184,6 @@ private slots:
         QTRY_COMPARE(tab.named(u"swipeHint"_s).size(), 0);
     }
 
-    void theQuickAddStaysInSightWhenTheBannerComes()
-    {
-        LogicHarness h;
-        h.notifier(todosProvider)->replaceAll(numberedTasks(40));
-        TabView tab(h, 420);
-        QVERIFY(tab.controller);
-        QCOMPARE(tab.named(u"quickAdd"_s).size(), 1);
-        QQuickItem* quickAdd = tab.named(u"quickAdd"_s).first();
-        const qreal restingY = quickAdd->mapToItem(tab.list(), {}).y();
-
-        h.notifier(todosProvider)->setState(h.read(todosProvider).copyWith({.lastError = u"offline"_s}));
-
-        QTRY_COMPARE(tab.named(u"offlineBanner"_s).size(), 1);
-        // The view settles over the next frames.
-        QTest::qWait(300);
-        QCOMPARE(quickAdd->mapToItem(tab.list(), {}).y(), restingY);
-    }
-
     void onlyTheRowsInViewAreBuilt()
     {
         LogicHarness h;

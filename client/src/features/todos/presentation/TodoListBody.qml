@@ -11,11 +11,6 @@ ListView {
     // In split mode rows are selected instead of opened.
     property bool selecting: false
 
-    // Where the content began as last seen. When the header grows (the offline banner comes) the content begins
-    // higher up while the view keeps its rows where they were, which would push the quick add out of sight: a
-    // list that was at its top is kept there.
-    property real lastOriginY: 0
-
     signal openRequested(int todoId)
     signal focusRequested(int todoId)
     signal menuRequested(int todoId, Item anchor, real x, real y)
@@ -35,11 +30,6 @@ ListView {
     onDragEnded: {
         if (verticalOvershoot < -72)
             controller.refresh();
-    }
-    onOriginYChanged: {
-        if (!moving && Math.abs(contentY - lastOriginY) <= 1)
-            contentY = originY;
-        lastOriginY = originY;
     }
 
     header: TodoListHeader {
